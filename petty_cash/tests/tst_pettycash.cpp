@@ -167,6 +167,8 @@ private slots:
     void failedSaveFromTheGridLeavesTheGrid();
     void fieldChecksAndHeaderRules_data() { ShopTest::addEngineRows(); }
     void fieldChecksAndHeaderRules();
+    void useNamedInDigitsTakesNoOtherCode_data();
+    void useNamedInDigitsTakesNoOtherCode();
     void amountsOfEightTypedCharactersStayWhole_data() { ShopTest::addEngineRows(); }
     void textArrivingOtherwiseMeetsTheKeys_data() { ShopTest::addEngineRows(); }
     void textArrivingOtherwiseMeetsTheKeys();
@@ -553,6 +555,98 @@ void tst_PettyCash::fieldChecksAndHeaderRules()
     QVERIFY(form.isVisible());
     d.fkey(12);
     QVERIFY(!form.isVisible());
+}
+
+void tst_PettyCash::useNamedInDigitsTakesNoOtherCode_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("erased");       // Backspaces at the end of the use's name "1000"
+    QTest::addColumn<QString>("enterIn");  // the field whose Enter checks the use
+    QTest::addColumn<QString>("code");     // the line's use code; empty: refused with 51011
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(": the name as shown"))) << e << 0 << "txtKamoku" << "06";
+        QTest::newRow(qPrintable(e + QStringLiteral(": the name as shown, Enter on the amount")))
+            << e << 0 << "txtKingaku" << "06";
+        QTest::newRow(qPrintable(e + QStringLiteral(": three digits of it"))) << e << 1 << "txtKamoku" << "";
+        QTest::newRow(qPrintable(e + QStringLiteral(": three digits of it, Enter on the amount")))
+            << e << 1 << "txtKingaku" << "";
+        QTest::newRow(qPrintable(e + QStringLiteral(": two digits of it, a use code"))) << e << 2 << "txtKamoku" << "10";
+    }
+}
+
+// A use whose name is all digits: the name shown is taken as it stands;
+// what is left of it after Backspace is a use code when it has two digits
+// at most, and no use at all when it has more, so that the line never
+// keeps the code of the use shown before under another text.
+void tst_PettyCash::useNamedInDigitsTakesNoOtherCode()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, erased);
+    QFETCH(QString, enterIn);
+    QFETCH(QString, code);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 41 WHERE ST_TEIGI_CD = '1'"));
+    cn.Execute(QStringLiteral("INSERT INTO MYOUTO (YOUTO_KBN, YOUTO_CD, YOUTO_NM) VALUES ('2', '06', '1000')"));
+    cn.Execute(QStringLiteral("INSERT INTO MYOUTO (YOUTO_KBN, YOUTO_CD, YOUTO_NM) VALUES ('2', '10', '会議費')"));
+
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    d.type(QStringLiteral("6"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtTekiyo")));
+    QCOMPARE(d.text(QStringLiteral("txtKamoku")), QStringLiteral("1000"));
+    // Back to the use by a click, the end of its name erased.
+    d.click(QStringLiteral("txtKamoku"));
+    QVERIFY(d.hasFocus(QStringLiteral("txtKamoku")));
+    auto* box = qobject_cast<QLineEdit*>(d.focused());
+    QVERIFY(box);
+    QCOMPARE(box->selectedText(), QStringLiteral("1000"));   // a click selects the whole name
+    d.key(Qt::Key_Right);
+    for (int i = 0; i < erased; ++i)
+        d.key(Qt::Key_Backspace);
+    const QString left = QStringLiteral("1000").left(4 - erased);
+    QCOMPARE(d.text(QStringLiteral("txtKamoku")), left);
+    if (enterIn == QLatin1String("txtKamoku")) {
+        d.enter();
+        if (code.isEmpty()) {
+            QVERIFY(d.hasFocus(QStringLiteral("txtKamoku")));
+            QCOMPARE(box->selectedText(), left);
+        } else {
+            QVERIFY(d.hasFocus(QStringLiteral("txtTekiyo")));
+        }
+        if (!code.isEmpty()) {
+            d.commit(QStringLiteral("会議"));
+            d.enter();
+            d.type(QStringLiteral("500"));
+            d.enter();
+        }
+    } else {
+        d.click(QStringLiteral("txtKingaku"));
+        d.type(QStringLiteral("500"));
+        d.enter();
+        if (code.isEmpty())
+            QVERIFY(d.hasFocus(QStringLiteral("txtKamoku")));
+    }
+    if (code.isEmpty()) {
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("51011")});
+        QCOMPARE(gridRows(d), QStringList());
+        QCOMPARE(d.text(QStringLiteral("txtKamoku")), left);
+        return;
+    }
+    QVERIFY2(msgs.Codes().isEmpty(), qPrintable(msgs.Codes().join(u',')));
+    const QString name = code == QLatin1String("06") ? QStringLiteral("1000") : QStringLiteral("会議費");
+    QCOMPARE(gridRows(d).size(), 1);
+    QVERIFY2(gridRows(d).first().startsWith(name + u'|') &&
+                 gridRows(d).first().endsWith(QStringLiteral("|500|") + code + QStringLiteral("|||0")),
+             qPrintable(gridRows(d).first()));
+    d.fkey(1);
+    QVERIFY(msgs.Codes().isEmpty());
+    QCOMPARE(rows(cn, QStringLiteral("SELECT OM_UNIQ_KEY, OM_LINE_NO, OM_YOUTO_CD, OM_IO_MNY FROM ROTHERM")),
+             QStringList{QStringLiteral("1000041|1|") + code + QStringLiteral("|500")});
 }
 
 void tst_PettyCash::amountsOfEightTypedCharactersStayWhole()

@@ -13,6 +13,8 @@
 #include "PropertyBag.h"
 #include "SysCommon.h"
 #include "Twips.h"
+#include "Sjis.h"
+#include "Variscite.h"
 
 #include <QApplication>
 
@@ -308,6 +310,8 @@ private slots:
         d.type(typed);
         enter(d);
         QCOMPARE(m_msgs->Codes(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(m_msgs->Last().title, "CustSalesU1");
         QCOMPARE(d.text("lbl_Goods_KBN"), name);
         if (message.isEmpty()) {
             QVERIFY(d.hasFocus("txt_Goods_CD"));
@@ -437,6 +441,119 @@ private slots:
         QCOMPARE(host.ctl->findChild<InputFieldCtl::InputFieldU2*>("ocx_Tanka")->curValue(),
                  Common::Currency::FromInteger(3500));
         QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // The goods name of a typed code, from the goods master or from stock:
+    // the name, a blank and the specification, a blank and the detail, each
+    // only when there is one, without trailing blanks, cut to 24 bytes.
+    void goodsNameBuiltFromItsParts_data()
+    {
+        QTest::addColumn<QString>("item");   // 005 from the goods master, 010 from stock
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("shown");
+        for (const char* item : {"005", "010"}) {
+            const QString from = QLatin1String(item) == QLatin1String("005") ? "master: " : "stock: ";
+            QTest::newRow(qPrintable(from + "plain name")) << item << "偏光サングラス" << "" << "" << "偏光サングラス";
+            QTest::newRow(qPrintable(from + "blank parts")) << item << "偏光サングラス" << "  " << "  " << "偏光サングラス";
+            QTest::newRow(qPrintable(from + "all parts")) << item << "偏光" << "ブラウン" << "大" << "偏光 ブラウン 大";
+            QTest::newRow(qPrintable(from + "detail only")) << item << "偏光" << "" << "大" << "偏光 大";
+            QTest::newRow(qPrintable(from + "24 bytes")) << item << "ABCDEFGHIJKL" << "MNOPQRSTUVW" << ""
+                                                          << "ABCDEFGHIJKL MNOPQRSTUVW";
+            QTest::newRow(qPrintable(from + "cut at 24 bytes")) << item << "偏光サングラス" << "ﾌﾞﾗｳﾝﾚﾝｽﾞｶﾗｰ" << "大"
+                                                                 << "偏光サングラス ﾌﾞﾗｳﾝﾚﾝｽﾞ";
+        }
+    }
+    void goodsNameBuiltFromItsParts()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, name);
+        QFETCH(QString, spec);
+        QFETCH(QString, detail);
+        QFETCH(QString, shown);
+        Shop shop;
+        shop.parm(4150, "1");
+        const QString code = "4900000000105";
+        shop.goods(code, item, name, spec, detail, 8800);
+        if (item == "010")
+            shop.stock(code, 1);
+        Host host;
+        FormDriver d(&host);
+        Load(*host.ctl, 3);
+        d.focus("txt_Goods_KBN");
+        d.type(item);
+        enter(d);
+        QVERIFY(d.hasFocus("txt_Goods_CD"));
+        d.type(code);
+        enter(d);
+        QCOMPARE(d.text("txt_Goods_NM"), shown);
+        QVERIFY(Common::LenB(d.text("txt_Goods_NM")) <= 24);
+        QCOMPARE(host.ctl->findChild<InputFieldCtl::InputFieldU2*>("ocx_Tanka")->curValue(),
+                 Common::Currency::FromInteger(8800));
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // An error inside the look-up key or the goods name fill shows the
+    // error's number and description, OK only, titled with the procedure;
+    // the look-up answers 1 with the editor's text selected, the fill leaves
+    // name and price as they were.
+    void errorBoxesOfTheLookUps_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("look-up") << "CustSalesU1.SansyoList";
+        QTest::newRow("goods name") << "CustSalesU1.pus_GetGoodsName";
+    }
+    void errorBoxesOfTheLookUps()
+    {
+        QFETCH(QString, where);
+        struct BrokenItems : Outside::MasterLibC5 {
+            int GetMITEMCD_List() override
+            {
+                throw Platform::ComError(5, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"));
+            }
+        };
+        struct BrokenStock : Outside::VarisciteC1 {
+            int GetIZAIKO_GOODS(const QString&) override
+            {
+                throw Platform::ComError(-2147467259, QStringLiteral("接続が切断されました。"));
+            }
+        };
+        Shop shop;
+        shop.parm(4150, "1");
+        Outside::ScopedRegistration<Outside::MasterLibC5> items(
+            QStringLiteral("MasterLib.MasterLibC5"), [] { return std::make_shared<BrokenItems>(); });
+        Outside::ScopedRegistration<Outside::VarisciteC1> stock(
+            QStringLiteral("Variscite.VarisciteC1"), [] { return std::make_shared<BrokenStock>(); });
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        FormDriver d(&host);
+        Load(ctl, 3);
+        d.focus("txt_Goods_KBN");
+        QString text;
+        if (where == "CustSalesU1.SansyoList") {
+            d.type("5");
+            QCOMPARE(ctl.SansyoList(), 1);
+            text = "5 : プロシージャの呼び出し、または引数が不正です。";
+            QVERIFY(d.hasFocus("txt_Goods_KBN"));
+            QCOMPARE(d.child<QLineEdit>("txt_Goods_KBN")->selectedText(), "5");
+        } else {
+            d.type("10");
+            enter(d);
+            QCOMPARE(d.text("lbl_Goods_KBN"), "加工");
+            d.type("4900000000105");
+            enter(d);
+            text = "-2147467259 : 接続が切断されました。";
+            QCOMPARE(d.text("txt_Goods_CD"), "4900000000105");
+            QCOMPARE(d.text("txt_Goods_NM"), QString());
+            QCOMPARE(host.ctl->findChild<InputFieldCtl::InputFieldU2*>("ocx_Tanka")->curValue(),
+                     Common::Currency());
+        }
+        QCOMPARE(m_msgs->Count(), 1);
+        QCOMPARE(m_msgs->Last().title, where);
+        QCOMPARE(m_msgs->Last().text, text);
+        QCOMPARE(m_msgs->Last().buttons, int(Platform::vbOKOnly));
+        QCOMPARE(m_msgs->Last().code, QString());
     }
 
     // The record is picked by history number (the last of equal numbers);
@@ -844,6 +961,7 @@ private slots:
         pick = 2;   // 003 contact lenses: refused in an eyeglass history
         QCOMPARE(ctl.SansyoList(), 1);
         QCOMPARE(m_msgs->Codes(), QStringList{"20058"});
+        QCOMPARE(m_msgs->Last().title, "CustSalesU1");
         QCOMPARE(ctl.Rows(), 0);
         d.focus("txt_Goods_KBN");
         pick = 1;   // 002 lenses

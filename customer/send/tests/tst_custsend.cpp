@@ -41,7 +41,29 @@ private slots:
     void addinSendGoesWithEachCustomer();
     void managementRowCommitsAtTheShopFirstAndGoesAgain_data() { ShopTest::addEngineRows(); }
     void managementRowCommitsAtTheShopFirstAndGoesAgain();
+    void managementRowStaysUnlessTheShopIsAhead_data();
+    void managementRowStaysUnlessTheShopIsAhead();
+    void hearingAidRowsStayWithTheSwitchOff_data() { ShopTest::addEngineRows(); }
+    void hearingAidRowsStayWithTheSwitchOff();
+    void deletionsSendTheirQueueRowAlone_data() { ShopTest::addEngineRows(); }
+    void deletionsSendTheirQueueRowAlone();
+    void progressCountsInThousands_data() { ShopTest::addEngineRows(); }
+    void progressCountsInThousands();
 };
+
+namespace {
+
+// Every caption a label is given, in order.
+struct Captions : Caption {
+    QStringList texts;
+    void setCaption(const QString& t) override
+    {
+        Caption::setCaption(t);
+        texts << t;
+    }
+};
+
+} // namespace
 
 void tst_CustSend::theDaysExchangeReachesHeadOfficeAndTheOtherShop()
 {
@@ -539,6 +561,137 @@ void tst_CustSend::managementRowCommitsAtTheShopFirstAndGoesAgain()
     QCOMPARE(shopMark(), QStringLiteral("1"));
     QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1001")), 1L);
     QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 0")), 0L);
+}
+
+void tst_CustSend::managementRowStaysUnlessTheShopIsAhead_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("headOfficeKey");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(": the same next key"))) << e << 1002;
+        QTest::newRow(qPrintable(e + QStringLiteral(": head office ahead"))) << e << 1500;
+    }
+}
+
+// The shop's management row goes only while the shop's next unique key is
+// above head office's: with the same key, or head office ahead, nothing is
+// handed over and the shop's mark stays as it is, the customers going all
+// the same.
+void tst_CustSend::managementRowStaysUnlessTheShopIsAhead()
+{
+    CHAIN(chain);
+    QFETCH(int, headOfficeKey);
+    chain.save(QStringLiteral("001"), 1001, 1);
+    const QString row = QStringLiteral("Insert Into CMANAGE (MANAGE_STORE_NO, MANAGE_HONBU_CD, MANAGE_NEW_UNIQUE_KEY, "
+                                       "MANAGE_NEW_CUSTOMER_NO, MANAGE_TRANSE_FLG) Values ('001', '001', %1, %2, %3)");
+    chain.a->connection().Execute(QStringLiteral("Delete From CMANAGE"));
+    chain.a->connection().Execute(row.arg(1002).arg(12).arg(0));
+    chain.ho->connection().Execute(QStringLiteral("Delete From CMANAGE"));
+    chain.ho->connection().Execute(row.arg(headOfficeKey).arg(3).arg(1));
+    QStringList steps;
+    Caption stats;
+    QCOMPARE(chain.send(QStringLiteral("001"), nullptr, &stats, [&](const char* step) { steps << QLatin1String(step); }),
+             qint16(0));
+    QCOMPARE(stats.text, QStringLiteral("正常終了"));
+    QVERIFY(!steps.contains(QStringLiteral("management row")));
+    QCOMPARE(scalar(chain.a->connection(), QStringLiteral("Select MANAGE_TRANSE_FLG From CMANAGE")), QStringLiteral("0"));
+    QCOMPARE(scalar(chain.ho->connection(), QStringLiteral("Select MANAGE_NEW_UNIQUE_KEY From CMANAGE")),
+             QString::number(headOfficeKey));
+    QCOMPARE(scalar(chain.ho->connection(), QStringLiteral("Select MANAGE_NEW_CUSTOMER_NO From CMANAGE")),
+             QStringLiteral("3"));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1001")), 1L);
+    QCOMPARE(chain.msgs.Count(), 0);
+}
+
+// With the hearing-aid switch (parameter 1150) off at the sending shop, a
+// customer's hearing-aid rows stay at the shop; the rest of him goes.
+void tst_CustSend::hearingAidRowsStayWithTheSwitchOff()
+{
+    CHAIN(chain);
+    chain.a->connection().Execute(QStringLiteral("Update GSYSPARM Set PARM_NAIYO = '0' Where PARM_NO = 1150"));
+    chain.save(QStringLiteral("001"), 1001, 1);
+    QVERIFY(chain.rows(*chain.a, QStringLiteral("CHOCHOBS"), QStringLiteral("HOC_UNIQUE_KEY = 1001")) > 0);
+    QVERIFY(chain.rows(*chain.a, QStringLiteral("CHOCHODTL"), QStringLiteral("HOCD_UNIQUE_KEY = 1001")) > 0);
+    QStringList steps;
+    QCOMPARE(chain.send(QStringLiteral("001"), nullptr, nullptr, [&](const char* step) { steps << QLatin1String(step); }),
+             qint16(0));
+    QVERIFY2(steps.contains(QStringLiteral("CGLASDTL")) && steps.contains(QStringLiteral("CSALE")),
+             qPrintable(steps.join(u',')));
+    QVERIFY(!steps.contains(QStringLiteral("CHOCHOBS")));
+    QVERIFY(!steps.contains(QStringLiteral("CHOCHODTL")));
+    for (const char* t : {"CHOCBS_T", "CHOCDT_T", "CHOCHOBS", "CHOCHODTL"})
+        QVERIFY2(chain.rows(*chain.ho, QLatin1String(t)) == 0, t);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CGLASDTL"), QStringLiteral("GLS_UNIQUE_KEY = 1001")),
+             chain.rows(*chain.a, QStringLiteral("CGLASDTL"), QStringLiteral("GLS_UNIQUE_KEY = 1001")));
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 1")), 1L);
+    QCOMPARE(chain.msgs.Count(), 0);
+}
+
+// A logical deletion (kind 2) and a removal (kind 3) send their queue row
+// and nothing else: no table of the customer goes, even rows the shop
+// still holds; head office learns of the deletion from the row, and both
+// rows are marked sent.
+void tst_CustSend::deletionsSendTheirQueueRowAlone()
+{
+    CHAIN(chain);
+    chain.save(QStringLiteral("001"), 1001, 1);
+    chain.save(QStringLiteral("001"), 1002, 2);
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    const long sales = chain.rows(*chain.ho, QStringLiteral("CSALE"), QStringLiteral("CSALE_UNIQUE_KEY = 1001"));
+    QVERIFY(sales > 0);
+    chain.remove(QStringLiteral("001"), 1001);
+    chain.purge(QStringLiteral("001"), 1002);
+    // A purchase the deleted customer still holds at the shop.
+    chain.a->connection().Execute(QStringLiteral("Insert Into CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, "
+                                                 "CSALE_HISTORY_NO, CSALE_LINE_NO) Values ('001', 1001, 3, 9, 1)"));
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG <> 1")), 2L);
+
+    QStringList steps;
+    Caption count;
+    QCOMPARE(chain.send(QStringLiteral("001"), &count, nullptr, [&](const char* step) { steps << QLatin1String(step); }),
+             qint16(0));
+    QCOMPARE(count.text, QStringLiteral("2件／　2件中"));
+    // Between a customer's start and its queue row, no table.
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        if (steps.at(i) == QLatin1String("customer begun"))
+            QCOMPARE(steps.value(i + 1), QStringLiteral("queue row sent"));
+    QCOMPARE(steps.count(QStringLiteral("customer begun")), 2);
+    QCOMPARE(scalar(chain.ho->connection(), QStringLiteral("Select CUBS_DATA_FLG From CBASE Where CUBS_UNIQUE_KEY = 1001")),
+             QStringLiteral("2"));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CSALE"), QStringLiteral("CSALE_UNIQUE_KEY = 1001")), sales);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CSALE_T"), QStringLiteral("CSALE_UNIQUE_KEY = 1001 And CSALE_HISTORY_NO = 9")), 0L);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1002")), 0L);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CMENTE_T"),
+                        QStringLiteral("MTRN_HT_KBN = 2 And MTRN_UNIQUE_KEY = 1001 And MTRN_KBN = 2")), 1L);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CMENTE_T"),
+                        QStringLiteral("MTRN_HT_KBN = 2 And MTRN_UNIQUE_KEY = 1002 And MTRN_KBN = 3")), 1L);
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG <> 1")), 0L);
+    QCOMPARE(chain.msgs.Count(), 0);
+}
+
+// The progress count groups thousands and shows no leading zeros: with
+// 1,234 customers queued it reads "1件／　1,234件中" after the first and
+// "1,234件／　1,234件中" after the last.
+void tst_CustSend::progressCountsInThousands()
+{
+    CHAIN(chain);
+    Ado::Connection& a = chain.a->connection();
+    a.BeginTrans();
+    for (int key = 5001; key <= 6234; ++key)
+        a.Execute(QStringLiteral("Insert Into CMENTE_T (MTRN_STORE_NO, MTRN_HT_KBN, MTRN_UNIQUE_KEY, MTRN_KBN, "
+                                 "MTRN_TRANSE_FLG, MTRN_UPD_FLG) Values ('001', 2, %1, 2, 0, 0)")
+                      .arg(key));
+    a.CommitTrans();
+    Captions count;
+    Caption stats;
+    QCOMPARE(chain.send(QStringLiteral("001"), &count, &stats), qint16(0));
+    QCOMPARE(stats.text, QStringLiteral("正常終了"));
+    QCOMPARE(count.texts.size(), 1234);
+    QCOMPARE(count.texts.first(), QStringLiteral("1件／　1,234件中"));
+    QCOMPARE(count.texts.at(998), QStringLiteral("999件／　1,234件中"));
+    QCOMPARE(count.texts.at(999), QStringLiteral("1,000件／　1,234件中"));
+    QCOMPARE(count.texts.last(), QStringLiteral("1,234件／　1,234件中"));
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 1")), 1234L);
 }
 
 QTEST_GUILESS_MAIN(tst_CustSend)

@@ -7,6 +7,7 @@
 #include "CustUpdateC3.h"
 #include "Factory.h"
 #include "SampleCustomer.h"
+#include "SqlValue.h"
 #include "ScriptedMessageService.h"
 #include "ShopSchema.h"
 #include "SysCommon.h"
@@ -119,6 +120,10 @@ private slots:
     void saleAndCommentTexts();
     void executeDeletesChildRowsThenRunsTheQueue_data() { ShopTest::addEngineRows(); }
     void executeDeletesChildRowsThenRunsTheQueue();
+    void executeTwiceRunsEverythingTwice_data() { ShopTest::addEngineRows(); }
+    void executeTwiceRunsEverythingTwice();
+    void failingStatementLeavesThoseBeforeItDone_data() { ShopTest::addEngineRows(); }
+    void failingStatementLeavesThoseBeforeItDone();
     void executeInsideARolledBackTransactionLeavesNoTrace_data() { ShopTest::addEngineRows(); }
     void executeInsideARolledBackTransactionLeavesNoTrace();
     void newRegistrationWithAnExistingKeyFailsOnExecute_data() { ShopTest::addEngineRows(); }
@@ -129,7 +134,7 @@ private slots:
     void failedBuilderStopsTheSave();
     void exchangeQueueRowInsertedThenUpdated_data() { ShopTest::addEngineRows(); }
     void exchangeQueueRowInsertedThenUpdated();
-    void exchangeQueueRowLeftOutForTheExcludedShop_data() { ShopTest::addEngineRows(); }
+    void exchangeQueueRowLeftOutForTheExcludedShop_data();
     void exchangeQueueRowLeftOutForTheExcludedShop();
     void familyMaintenance_data() { ShopTest::addEngineRows(); }
     void familyMaintenance();
@@ -471,6 +476,75 @@ void tst_CustUpdate::executeDeletesChildRowsThenRunsTheQueue()
     QCOMPARE(env.db->count("CBASE", "CUBS_UNIQUE_KEY = 700"), 1L);
 }
 
+// The queue stays after a run: a second Execute without Initialize deletes
+// the child rows again and runs every queued statement again, which leaves
+// the customer as one run does.
+void tst_CustUpdate::executeTwiceRunsEverythingTwice()
+{
+    ENV(env);
+    CustUpdateC3 w;
+    const SampleCustomer::Customer c = SampleCustomer::Make(980, 1);
+    env.save(w, c);
+    const QStringList once = snapshot(env.cn());
+    QStringList sent;
+    w.setTrace([&](const QString& sql) { sent << sql; });
+    w.setSyoriKBN(1);
+    QCOMPARE(SampleCustomer::Queue(w, c), 0L);
+    const QStringList queued = w.SqlList();
+    QVERIFY(queued.size() > 8);
+    sent.clear();
+    env.cn().BeginTrans();
+    QCOMPARE(w.Execute(QStringLiteral("980")), 0L);
+    QCOMPARE(w.Execute(QStringLiteral("980")), 0L);
+    env.cn().CommitTrans();
+    QCOMPARE(w.SqlList(), queued);
+    const QStringList deletes = sent.mid(0, 8);
+    QVERIFY(deletes.first().startsWith(QStringLiteral("Delete From CGLASBS")));
+    QCOMPARE(sent, deletes + queued + deletes + queued);
+    QCOMPARE(snapshot(env.cn()), once);
+}
+
+// The first statement that fails ends Execute with the provider's error and
+// no message: the deletes and the queued statement before it stay done
+// (here at once, as the caller began no transaction), the ones after it are
+// not run.
+void tst_CustUpdate::failingStatementLeavesThoseBeforeItDone()
+{
+    ENV(env);
+    CustUpdateC3 w;
+    const SampleCustomer::Customer c = SampleCustomer::Make(985, 1);
+    env.save(w, c);
+    QVERIFY(env.db->count("CSALE", "CSALE_UNIQUE_KEY = 985") > 0);
+    QVERIFY(env.db->count("CGLASBS", "GLS_UNIQUE_KEY = 985") > 0);
+    QStringList sent;
+    w.setTrace([&](const QString& sql) { sent << sql; });
+    w.Initialize();
+    QCOMPARE(w.SetSYOKANData(QStringLiteral("001"), QStringLiteral("985"), QStringLiteral("before")), 0L);
+    w.setSyoriKBN(0);   // a new customer's insert, under a key that is taken
+    QCOMPARE(w.SetBaseData(c.base), 0L);
+    QCOMPARE(w.SetUriageData(c.sale.first()), 0L);
+    const QStringList queued = w.SqlList();
+    QCOMPARE(queued.size(), 3);
+    QVERIFY(queued.at(1).startsWith(QStringLiteral("Insert Into CBASE(")));
+    w.setDBCon(&env.cn());
+    sent.clear();
+    try {
+        w.Execute(QStringLiteral("985"));
+        QFAIL("Execute should fail on the taken key");
+    } catch (const Platform::ComError& e) {
+        QVERIFY(env.cn().errors().HasDuplicateKey());
+        QVERIFY(!e.Description().isEmpty());
+    }
+    QCOMPARE(env.msgs.Count(), 0);
+    QCOMPARE(sent.size(), 10);          // the eight deletes, the comment, the failing insert
+    QCOMPARE(sent.at(9), queued.at(1));
+    QCOMPARE(w.SqlList(), queued);      // the queue stays
+    QCOMPARE(env.db->count("CSYOKN", "CMNT_UNIQUE_KEY = 985 And CMNT_COMMENT_1 = 'before'"), 1L);
+    QCOMPARE(env.db->count("CSALE", "CSALE_UNIQUE_KEY = 985"), 0L);
+    QCOMPARE(env.db->count("CGLASBS", "GLS_UNIQUE_KEY = 985"), 0L);
+    QCOMPARE(env.db->count("CBASE", "CUBS_UNIQUE_KEY = 985"), 1L);
+}
+
 void tst_CustUpdate::executeInsideARolledBackTransactionLeavesNoTrace()
 {
     ENV(env);
@@ -626,18 +700,49 @@ void tst_CustUpdate::exchangeQueueRowInsertedThenUpdated()
     QCOMPARE(env.msgs.Last().source, QStringLiteral("CustUpdateC3.SetMENTEData"));
 }
 
+// Parameter 7050 names the shop whose customers get no queue row: only a
+// value that reads as a number, equal to the store of origin as written.
+void tst_CustUpdate::exchangeQueueRowLeftOutForTheExcludedShop_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("parameter");
+    QTest::addColumn<QString>("excluded");
+    QTest::addColumn<QString>("motoStore");
+    QTest::addColumn<bool>("queued");
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* tag) { return &QTest::newRow(qPrintable(e + QStringLiteral(": ") + QLatin1String(tag))); };
+        *row("the excluded shop") << e << true << "005" << "005" << false;
+        *row("the same shop written otherwise") << e << true << "005" << "5" << true;
+        *row("another shop") << e << true << "005" << "006" << true;
+        *row("no parameter") << e << false << "" << "005" << true;
+        *row("parameter no number") << e << true << "ABC" << "ABC" << true;
+        *row("parameter empty") << e << true << "" << "" << true;
+    }
+}
+
 void tst_CustUpdate::exchangeQueueRowLeftOutForTheExcludedShop()
 {
     ENV(env);
+    QFETCH(bool, parameter);
+    QFETCH(QString, excluded);
+    QFETCH(QString, motoStore);
+    QFETCH(bool, queued);
     env.cn().Execute(QStringLiteral("Delete From GSYSPARM Where PARM_NO = 7050"));
-    env.cn().Execute(QStringLiteral("Insert Into GSYSPARM (PARM_NO, PARM_NAIYO) Values (7050, '005')"));
+    if (parameter)
+        env.cn().Execute(QStringLiteral("Insert Into GSYSPARM (PARM_NO, PARM_NAIYO) Values (7050, ") +
+                         Ado::Sql::Text(excluded) + QStringLiteral(")"));
     CustUpdateC3 w;
-    MenteData m{"001", "2", "940", "1", "005", "ｶﾅ", "", "", "", "", "", "", "", "0", "0"};
+    MenteData m{"001", "2", "940", "1", motoStore, "ｶﾅ", "", "", "", "", "", "", "", "0", "0"};
     QCOMPARE(w.SetMENTEData(m), 0L);
-    QCOMPARE(w.SqlList(), QStringList());
-    m.MotoStore = "5";
-    QCOMPARE(w.SetMENTEData(m), 0L);
-    QCOMPARE(w.SqlList().size(), 1);
+    QCOMPARE(w.SqlList().size(), queued ? 1 : 0);
+    QCOMPARE(env.msgs.Count(), 0);
+    if (!queued)
+        return;
+    w.setDBCon(&env.cn());
+    env.cn().BeginTrans();
+    w.Execute(QStringLiteral("940"));
+    env.cn().CommitTrans();
+    QCOMPARE(env.db->count("CMENTE_T", "MTRN_UNIQUE_KEY = 940 And MTRN_STORE_NO = '001' And MTRN_HT_KBN = 2"), 1L);
 }
 
 void tst_CustUpdate::familyMaintenance()
@@ -669,6 +774,15 @@ void tst_CustUpdate::familyMaintenance()
     w.Execute(QStringLiteral("950"));
     env.cn().CommitTrans();
     QCOMPARE(env.db->count("CBASE", "CUBS_UNIQUE_KEY = 950 And CUBS_FAMILY_CNT = 1"), 1L);
+
+    // The last member deleted too: the count falls to 0.
+    env.cn().Execute(QStringLiteral("Update CBASE Set CUBS_DATA_FLG = 2 Where CUBS_UNIQUE_KEY = 951"));
+    w.Initialize();
+    QCOMPARE(w.FamilyCnt_Update(QStringLiteral("950")), 0L);
+    env.cn().BeginTrans();
+    w.Execute(QStringLiteral("950"));
+    env.cn().CommitTrans();
+    QCOMPARE(env.db->count("CBASE", "CUBS_UNIQUE_KEY = 950 And CUBS_FAMILY_CNT = 0"), 1L);
 }
 
 void tst_CustUpdate::delExecuteMarksTheBaseRowOnly()

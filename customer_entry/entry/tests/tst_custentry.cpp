@@ -362,6 +362,8 @@ private slots:
     void picturesOfTheSaveThroughTheirSystems();
     void exitAsksWhileTheCustomerCanChange_data();
     void exitAsksWhileTheCustomerCanChange();
+    void listKeyGoesBackToTheList_data();
+    void listKeyGoesBackToTheList();
     void birthdayKeptInFreeItemThree_data() { ShopTest::addEngineRows(); }
     void birthdayKeptInFreeItemThree();
     void contactKindStartsAtItsDefault();
@@ -936,11 +938,17 @@ void tst_CustEntry::lookUpKeyFillsCodes()
     Ado::Connection& cn = db->connection();
     cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
                               "(13, '来店動機', 1, 3)"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(14, '来店回数', 1, 1)"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (13, 1, '紹介')"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (13, 2, 'チラシ')"));
     Platform::ScriptedMessageService messages;
     int answer = 1;
-    Outside::SetPickList([&](const QString&, const QStringList&) { return answer; });
+    int lists = 0;
+    Outside::SetPickList([&](const QString&, const QStringList&) {
+        ++lists;
+        return answer;
+    });
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     FormDriver d(t.form());
@@ -973,10 +981,22 @@ void tst_CustEntry::lookUpKeyFillsCodes()
     d.fkey(4);
     QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("0002"));
     QCOMPARE(d.text(QStringLiteral("lbl_FreeNM_1")), QStringLiteral("チラシ"));
+    // A free item that is not coded: key 4 does nothing there.
+    d.focus(QStringLiteral("txt_Free_2"));
+    QCOMPARE(d.text(QStringLiteral("lbl_Free_2")), QStringLiteral("来店回数"));
+    d.type(QStringLiteral("12"));
+    lists = 0;
+    d.fkey(4);
+    d.settle();
+    QCOMPARE(lists, 0);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_2")));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_2")), QStringLiteral("12"));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("0002"));
+    QCOMPARE(messages.Codes(), QStringList());
     d.fkey(1);
     d.settle();
     QCOMPARE(t.ends.size(), 1);
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1, CUBS_AREA_CD FROM CBASE")), QStringLiteral("2|12"));
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1, CUBS_FREE_2, CUBS_AREA_CD FROM CBASE")), QStringLiteral("2|12|12"));
     Outside::SetPickList(nullptr);
 }
 
@@ -2486,6 +2506,91 @@ void tst_CustEntry::exitAsksWhileTheCustomerCanChange()
     }
     QCOMPARE(t.ends.size(), 1);
     QCOMPARE(t.ends.takeFirst().at(0).toInt(), 2);
+}
+
+// The list key closes the form with 1 for the caller's list. A new or
+// revisited customer is asked about first (20028, Yes and No, titled
+// "顧客登録 一覧(F8)"): Yes saves him and gives UPDATE_FLG 1, No leaves him
+// unsaved with 0. Reference and deletion close at once and leave UPDATE_FLG
+// as the list key last set it.
+void tst_CustEntry::listKeyGoesBackToTheList_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("before");   // UPDATE_FLG left by a list key of a revisit before; -1 none
+    QTest::addColumn<int>("answer");   // to 20028; 0 not asked
+    QTest::addColumn<int>("updateFlg");
+    QTest::addColumn<bool>("saved");
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* tag) { return &QTest::newRow(qPrintable(e + QStringLiteral(": ") + QLatin1String(tag))); };
+        *row("new, Yes") << e << int(kbn_Sinki) << -1 << int(Platform::vbYes) << 1 << true;
+        *row("new, No") << e << int(kbn_Sinki) << -1 << int(Platform::vbNo) << 0 << false;
+        *row("revisit, Yes") << e << int(kbn_Sairai) << 0 << int(Platform::vbYes) << 1 << true;
+        *row("revisit, No") << e << int(kbn_Sairai) << 1 << int(Platform::vbNo) << 0 << false;
+        *row("reference after Yes") << e << int(kbn_Sansyo) << 1 << 0 << 1 << false;
+        *row("reference after No") << e << int(kbn_Sansyo) << 0 << 0 << 0 << false;
+        *row("deletion after Yes") << e << int(kbn_Delete) << 1 << 0 << 1 << false;
+        *row("deletion after No") << e << int(kbn_Delete) << 0 << 0 << 0 << false;
+    }
+}
+
+void tst_CustEntry::listKeyGoesBackToTheList()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, kind);
+    QFETCH(int, before);
+    QFETCH(int, answer);
+    QFETCH(int, updateFlg);
+    QFETCH(bool, saved);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    const QString remarks = QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101");
+    const QString added = QStringLiteral("CUBS_KANA_MEI = 'ｷﾑﾗ ｼﾞｭﾝ'");
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    if (before >= 0) {
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emGaitou1run, QString());
+        messages.QueueAnswer(before == 1 ? Platform::vbYes : Platform::vbNo);
+        FormDriver(t.form()).fkey(8);
+        QCOMPARE(t.ends.size(), 1);
+        QCOMPARE(t.entry.UPDATE_FLG(), qint16(before));
+        t.ends.clear();
+        messages.Clear();
+    }
+    t.entry.ShowForm(kStore, kind == kbn_Sinki ? QStringLiteral("0") : QStringLiteral("101"), kind, emGaitou1run,
+                     QString());
+    QCOMPARE(t.entry.ret(), 0);
+    FormDriver d(t.form());
+    d.settle();
+    if (kind == kbn_Sinki) {
+        d.focus(QStringLiteral("txt_KanaNM"));
+        d.type(QStringLiteral("ｷﾑﾗ ｼﾞｭﾝ"));
+        d.focus(QStringLiteral("txt_Tel_1"));
+        d.type(QStringLiteral("0312345678"));
+    } else if (kind == kbn_Sairai) {
+        d.focus(QStringLiteral("txt_Remarks"));
+        d.commit(QStringLiteral("一覧から"));
+    }
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(8), QStringLiteral("08 一覧"));
+    if (answer != 0)
+        messages.QueueAnswer(answer);
+    d.fkey(8);
+    d.settle();
+    if (answer != 0) {
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20028")});
+        QCOMPARE(messages.Last().buttons, 4);
+        QCOMPARE(messages.Last().title, QStringLiteral("顧客登録 一覧(F8)"));
+    } else {
+        QCOMPARE(messages.Codes(), QStringList());
+    }
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.takeFirst().at(0).toInt(), 1);
+    QVERIFY(!t.form()->isVisible());
+    QCOMPARE(t.entry.UPDATE_FLG(), qint16(updateFlg));
+    QCOMPARE(db->count(QStringLiteral("CBASE"), added), kind == kbn_Sinki && saved ? 1L : 0L);
+    QCOMPARE(row(cn, remarks), kind == kbn_Sairai && saved ? QStringLiteral("一覧から") : QString());
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_DATA_FLG FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QStringLiteral("0"));
 }
 
 // With company "000001" the birthday left as a date goes to free item 3 as
@@ -4377,8 +4482,15 @@ void tst_CustEntry::faceLinkMadeAtTheStart()
     Ado::Connection& cn = db->connection();
     sysParm(cn, 1220, QStringLiteral("1"));
     addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
-    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_LYRA_KEY = 77 WHERE CUBS_UNIQUE_KEY = 101"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_LYRA_KEY = 77, CUBS_JPG_PATH = '202611\\101_000' "
+                              "WHERE CUBS_UNIQUE_KEY = 101"));
     m_settings->set(QStringLiteral("area"), QStringLiteral("1"));
+    // Where the customer's own picture goes, which offers the face-picture
+    // key while it is there.
+    QTemporaryDir root;
+    m_settings->set(QStringLiteral("PictureRoot"), root.path());
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Dat/JPG/202611")));
+    QFile picture(root.filePath(QStringLiteral("Dat/JPG/202611/101_000.JPG")));
     Platform::ScriptedMessageService messages;
     messages.SetDefaultAnswer(Platform::vbYes);
     QStringList faces;
@@ -4408,6 +4520,33 @@ void tst_CustEntry::faceLinkMadeAtTheStart()
     t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
     FormDriver(t.form()).fkey(12);
     QCOMPARE(made, 1);
+
+    // Key 09 shows the picture and lets the link go; at the next press it
+    // is made again, and one that cannot be made is told (21076) and turns
+    // the face picture off.
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write("JPG");
+    picture.close();
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    {
+        FormDriver k(t.form());
+        QCOMPARE(t.form()->keyBar()->ButtonCaption(9), QStringLiteral("09 素顔"));
+        QVERIFY(t.entry.Module().publ_FacePicLinked);
+        messages.Clear();
+        k.fkey(9);
+        QVERIFY2(messages.Count() == 0, qPrintable(shown()));
+        QCOMPARE(made, 1);
+        fails = true;
+        k.fkey(9);
+        QCOMPARE(made, 2);
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("21076")});
+        QCOMPARE(messages.Last().title, QStringLiteral("顧客登録"));
+        QVERIFY(!t.entry.Module().publ_FacePicLinked);
+        QVERIFY(t.form()->isVisible());
+        fails = false;
+        k.fkey(12);
+    }
+    QVERIFY(picture.remove());
 
     // A link that cannot be made, on a terminal whose form starts fresh.
     fails = true;

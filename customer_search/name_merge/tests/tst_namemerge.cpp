@@ -8,6 +8,7 @@
 
 #include "NameMergeC1.h"
 #include "NameMergeF1.h"
+#include "NameMergeProgram.h"
 
 #include "RecordLock.h"
 
@@ -18,10 +19,13 @@
 #include "FormDriver.h"
 #include "ModalBoxMessages.h"
 #include "ScriptedMessageService.h"
+#include "SqlValue.h"
 #include "SysCommon.h"
 #include "TestDb.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
@@ -144,6 +148,9 @@ private slots:
     void boxesOfTheFailingSteps();
     void aComponentThatCannotBeMadeIsNamed_data();
     void aComponentThatCannotBeMadeIsNamed();
+    void duplicatesListedByNameAndPhoneKey_data();
+    void duplicatesListedByNameAndPhoneKey();
+    void connectionThatCannotBeOpenedEndsTheProgram();
 };
 
 void tst_NameMerge::mergeOfAPairGivesTheseRows()
@@ -632,6 +639,132 @@ void tst_NameMerge::aComponentThatCannotBeMadeIsNamed()
     d.fkey(3);
     QVERIFY(msgs.Codes().isEmpty());
     QVERIFY(d.child<QListWidget>(QStringLiteral("LST_DList"))->count() > 0);
+}
+
+void tst_NameMerge::duplicatesListedByNameAndPhoneKey_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("phoneKey");
+    QTest::addColumn<QStringList>("keys");   // the customers listed
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(": kana name"))) << e << false
+                                                                     << QStringList{"11", "12", "13", "14", "15"};
+        QTest::newRow(qPrintable(e + QStringLiteral(": kana name and phone key"))) << e << true
+                                                                                   << QStringList{"11", "13"};
+    }
+}
+
+// The duplicates of the list key, as lines: live customers only, paired
+// with live ones only (a deleted customer sharing the phone key makes no
+// pair); with "電話番号下４桁" ticked they must share the phone key too. A sex other than
+// 1 or 2 shows no name, which draws the columns after it two bytes left; a
+// kana name is cut at 20 bytes. Leaving an empty line number shows
+// "000000", which leaves key 01 off.
+void tst_NameMerge::duplicatesListedByNameAndPhoneKey()
+{
+    QFETCH(QString, engine);
+    QFETCH(bool, phoneKey);
+    QFETCH(QStringList, keys);
+    auto db = ShopTest::TestDb::forEngine(engine);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    const auto customer = [&](int key, const char* kana, const char* kanji, int sex, const char* birth,
+                              const char* tel, const char* telKey, int flag) {
+        cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_CUSTOMER_NO, CUBS_KANA_MEI, "
+                                  "CUBS_CUSTOM_MEI, CUBS_SEX, CUBS_BIRTH_DT, CUBS_HOME_TEL, CUBS_TELKEY, CUBS_DATA_FLG) "
+                                  "VALUES ('001', %1, %2, %3, %4, %5, %6, %7, %8, %9)")
+                       .arg(key)
+                       .arg(Ado::Sql::Text(QStringLiteral("%1").arg(key, 12, 10, QLatin1Char('0'))),
+                            Ado::Sql::Text(QString::fromUtf8(kana)), Ado::Sql::Text(QString::fromUtf8(kanji)))
+                       .arg(sex)
+                       .arg(*birth ? Ado::Sql::Text(QLatin1String(birth)) : QStringLiteral("NULL"),
+                            *tel ? Ado::Sql::Text(QLatin1String(tel)) : QStringLiteral("NULL"),
+                            Ado::Sql::Text(QLatin1String(telKey)))
+                       .arg(flag));
+    };
+    customer(11, "ﾀﾅｶ ﾀﾛｳ", "田中太郎", 1, "1960/01/02", "03-1111-1111", "1111", 0);
+    customer(12, "ﾀﾅｶ ﾀﾛｳ", "田中太郎", 3, "", "", "2222", 0);
+    customer(13, "ﾀﾅｶ ﾀﾛｳ", "田中太朗", 2, "1965/05/06", "03-3333-1111", "1111", 0);
+    customer(14, "ｽｽﾞｷ ｲﾁﾛｳﾀﾛｳｼﾞﾛｳｻﾌﾞﾛｳ", "鈴木一郎", 1, "1970/07/08", "045-123-4567", "4567", 0);
+    customer(15, "ｽｽﾞｷ ｲﾁﾛｳﾀﾛｳｼﾞﾛｳｻﾌﾞﾛｳ", "鈴木一郎", 0, "1971/01/01", "045-999-0000", "0000", 0);
+    customer(16, "ﾀﾅｶ ﾀﾛｳ", "田中次郎", 1, "1990/01/01", "03-2222-2222", "2222", 2);
+    customer(17, "ﾔﾏﾀﾞ ﾊﾅｺ", "山田花子", 2, "1980/01/01", "03-4444-4444", "4444", 0);
+    const QHash<QString, QString> line = {
+        {"11", QStringLiteral("0000000000011 ﾀﾅｶ ﾀﾛｳ              田中太郎             男 1960/01/02 03-1111-1111   ")},
+        {"12", QStringLiteral("0000000000012 ﾀﾅｶ ﾀﾛｳ              田中太郎                                        ")},
+        {"13", QStringLiteral("0000000000013 ﾀﾅｶ ﾀﾛｳ              田中太朗             女 1965/05/06 03-3333-1111   ")},
+        {"14", QStringLiteral("0000000000014 ｽｽﾞｷ ｲﾁﾛｳﾀﾛｳｼﾞﾛｳｻﾌﾞﾛ 鈴木一郎             男 1970/07/08 045-123-4567   ")},
+        {"15", QStringLiteral("0000000000015 ｽｽﾞｷ ｲﾁﾛｳﾀﾛｳｼﾞﾛｳｻﾌﾞﾛ 鈴木一郎              1971/01/01 045-999-0000   ")},
+    };
+
+    NameMergeF1 screen(&cn);
+    FormDriver d(&screen);
+    auto* tel = d.child<QCheckBox>(QStringLiteral("CHK_Tel"));
+    QCOMPARE(tel->text(), QStringLiteral("電話番号下４桁"));
+    if (phoneKey)
+        d.click(QStringLiteral("CHK_Tel"));
+    QCOMPARE(tel->isChecked(), phoneKey);
+    d.fkey(3);
+    QVERIFY2(msgs.Codes().isEmpty(), qPrintable(msgs.Codes().join(u',')));
+    auto* list = d.child<QListWidget>(QStringLiteral("LST_DList"));
+    auto* unq = d.child<QListWidget>(QStringLiteral("LST_DUnq"));
+    QCOMPARE(list->count(), keys.size());
+    QCOMPARE(unq->count(), keys.size());
+    QStringList listed;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        QCOMPARE(text.left(7), QStringLiteral("%1 ").arg(i + 1, 6, 10, QLatin1Char('0')));
+        const QString key = unq->item(i)->text();
+        QVERIFY2(line.contains(key), qPrintable(key));
+        QCOMPARE(text.mid(7), line.value(key));
+        listed << key;
+    }
+    listed.sort();
+    QCOMPARE(listed, keys);
+    // Equal kana names stand together, the groups in kana order.
+    if (!phoneKey)
+        QVERIFY(QStringList(listed.mid(0, 3)) == QStringList({"11", "12", "13"}));
+
+    // One line number typed, the other left empty: key 01 stays off.
+    d.focus(QStringLiteral("TXT_ToNo"));
+    d.focus(QStringLiteral("TXT_FromNo"));
+    QCOMPARE(d.text(QStringLiteral("TXT_ToNo")), QStringLiteral("000000"));
+    d.type(QStringLiteral("1"));
+    d.focus(QStringLiteral("TXT_ToNo"));
+    QCOMPARE(d.text(QStringLiteral("TXT_FromNo")), QStringLiteral("000001"));
+    QVERIFY(!screen.keyBar()->ButtonEnabled(1));
+    d.key(Qt::Key_Backspace);
+    d.key(Qt::Key_Backspace);
+    d.key(Qt::Key_Backspace);
+    d.key(Qt::Key_Backspace);
+    d.key(Qt::Key_Backspace);
+    d.key(Qt::Key_Backspace);
+    d.type(QStringLiteral("2"));
+    d.focus(QStringLiteral("TXT_FromNo"));
+    QCOMPARE(d.text(QStringLiteral("TXT_ToNo")), QStringLiteral("000002"));
+    QVERIFY(screen.keyBar()->ButtonEnabled(1));
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+// A connection that cannot be opened is told with 11004 as a database
+// error of "NameMerge.funcDBConnect", and the program ends without its
+// screen.
+void tst_NameMerge::connectionThatCannotBeOpenedEndsTheProgram()
+{
+    QTemporaryDir dir;
+    const QString gone = QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("gone/shop.db"));
+    ShopTest::TestSettings settings(gone, gone);
+    Platform::ScriptedMessageService msgs;
+    Runtime::ProgramSpec spec = Program();
+    spec.singleInstance = false;
+    Runtime::ProgramContext cx;
+    QCOMPARE(Runtime::StartProgram(spec, cx), Runtime::StartResult::NoConnection);
+    QVERIFY(!cx.connection || cx.connection->State() != Ado::adStateOpen);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11004")});
+    QCOMPARE(msgs.Last().kind, QStringLiteral("dberror"));
+    QCOMPARE(msgs.Last().source, QStringLiteral("NameMerge.funcDBConnect"));
 }
 
 QTEST_MAIN(tst_NameMerge)
