@@ -2263,8 +2263,10 @@ void tst_CondPick::save_stands_when_the_view_builder_cannot_be_made()
     QCOMPARE(msg.Count(), 2);
     const Platform::MessageRequest box = msg.Shown().first();
     QCOMPARE(box.title, QStringLiteral("CondDefF1:prf_Save Function"));
-    QVERIFY2(box.text.startsWith(QStringLiteral("429")), qPrintable(box.text));
-    QVERIFY2(box.text.contains(cause.isEmpty() ? CondViewLib::kCondViewProgId : cause), qPrintable(box.text));
+    // The number, then the builder's name on a line of its own before the cause.
+    QVERIFY2(box.text.startsWith(QStringLiteral("429 : ") + CondViewLib::kCondViewProgId + QStringLiteral("\r\n")),
+             qPrintable(box.text));
+    if (!cause.isEmpty()) QVERIFY2(box.text.endsWith(cause), qPrintable(box.text));
     QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), before);
 
     // The builder back, the next save rebuilds the views.
