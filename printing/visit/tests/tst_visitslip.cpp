@@ -1279,6 +1279,7 @@ void tst_VisitSlip::componentsThatCannotBeMade_data()
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<int>("printed");
     QTest::addColumn<QString>("storeText");    // Fld_STORE_NM_CD of the page printed
+    QTest::addColumn<QString>("kigyo");        // the company code: 000008 prints the company's slips
     const QString cannot = QStringLiteral("オブジェクトを作成できません。");
     const QString sys = QStringLiteral("SysCommon.SysCommonC1#0");
     const QString store = QStringLiteral("MasterLib.MasterLibC2#0");
@@ -1288,9 +1289,10 @@ void tst_VisitSlip::componentsThatCannotBeMade_data()
     const QString shown = QStringLiteral("本店  (001)");
     for (const QString& e : ShopTest::engines()) {
         auto row = [&](const char* name, const QStringList& unmade, const QString& why, int syori, const char* outcome,
-                       const QStringList& codes, int printed, const QString& storeText) {
+                       const QStringList& codes, int printed, const QString& storeText,
+                       const QString& kigyo = QStringLiteral("000001")) {
             QTest::newRow(qPrintable(e + u':' + QLatin1String(name)))
-                << e << unmade << why << syori << QString::fromLatin1(outcome) << codes << printed << storeText;
+                << e << unmade << why << syori << QString::fromLatin1(outcome) << codes << printed << storeText << kigyo;
         };
         // The message of a check that fails is shown by messages made for it.
         row("messages of a failed check", {sys}, cannot, 0, "raised", {}, 0, QString());
@@ -1306,6 +1308,11 @@ void tst_VisitSlip::componentsThatCannotBeMade_data()
         row("free-item definitions", {free}, cannot, 2, "0", {"30007"}, 1, shown);
         row("free-item definitions made nothing", {free}, QString(), 2, "0", {"30007"}, 1, shown);
         row("messages of the attribute band's box", {free, sys}, cannot, 2, "raised", {}, 0, QString());
+        // The company's slips: the same header and start.
+        const QString company = QStringLiteral("000008");
+        row("company slip: kind names' reader", {kinds}, cannot, 2, "0", {"30002"}, 1, QStringLiteral("本店"), company);
+        row("company slip: store reader of a customer's slip", {store}, QString(), 2, "0", {}, 1, QString(), company);
+        row("company slip: store reader of a reception's slip", {store}, cannot, 1, "raised", {}, 0, QString(), company);
     }
 }
 
@@ -1330,8 +1337,9 @@ void tst_VisitSlip::componentsThatCannotBeMade()
     QFETCH(QStringList, codes);
     QFETCH(int, printed);
     QFETCH(QString, storeText);
+    QFETCH(QString, kigyo);
     SHOP_TEST_DB(db);
-    Shop shop(*db);
+    Shop shop(*db, kigyo);
     FreeItemDefs::RegisterDefault();
     QList<Outside::Factory::Entry> kept;
     QList<QString> names;
