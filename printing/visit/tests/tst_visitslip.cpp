@@ -1344,9 +1344,9 @@ void tst_VisitSlip::componentsThatCannotBeMade()
     QList<Outside::Factory::Entry> kept;
     QList<QString> names;
     QHash<QString, int> made;
-    for (const QString& spec : unmade) {
-        const QString name = spec.section(u'#', 0, 0);
-        const int nth = spec.section(u'#', 1).toInt();
+    for (const QString& given : unmade) {
+        const QString name = given.section(u'#', 0, 0);
+        const int nth = given.section(u'#', 1).toInt();
         const Outside::Factory::Entry entry = Outside::Factory::Find(name);
         QVERIFY2(entry, qPrintable(name));
         kept << entry;
