@@ -829,6 +829,9 @@ private slots:
             QTest::newRow(qPrintable(e + ":goods pictures")) << e << 1280 << Outside::kJasperC1 << cannot << link;
             QTest::newRow(qPrintable(e + ":goods pictures made nothing"))
                 << e << 1280 << Outside::kJasperC1 << QString() << link;
+            // The face picture fetched is announced to the goods pictures.
+            QTest::newRow(qPrintable(e + ":goods pictures told of the face picture"))
+                << e << 1220 << Outside::kJasperC1 << cannot << link;
         }
     }
     void slipLinkComponentsThatCannotBeMade()
