@@ -8,6 +8,7 @@
 
 #include "Ado.h"
 #include "Cuprite.h"
+#include "CustomerLinks.h"
 #include "ComError.h"
 #include "Era.h"
 #include "InputFieldU3.h"
@@ -314,42 +315,45 @@ void ReceptionC1::PrsSetCustomer(const QString& shop)
 void ReceptionC1::PrsSetReception()
 {
     ReceptionF1& f = *m_form;
-    const std::optional<ReceptionRecord> row = ReceptionRecords::ReadReception(*m_module.cn, m_module.stInqno);
-    if (!row)
+    // The reception is read through the reception-record component made by
+    // its name, on the library's connection; a number it does not read
+    // leaves the fields empty.
+    Outside::RegisterCustomerLinks();
+    const std::shared_ptr<Outside::BorniteC1> records = CreateObject<Outside::BorniteC1>(Outside::kBorniteC1);
+    records->DBCon = m_module.cn.get();
+    if (records->GetRcIF(m_module.stInqno) != 0)
         return;
-    const ReceptionRecord& r = *row;
-    f.lblCustom->setText(r.CmUnique.isEmpty() || r.CmUnique == QStringLiteral("0") ? QString() : r.CmNo);
+    const Outside::BorniteC1& r = *records;
+    f.lblCustom->setText(r.Cm_Unique == 0 ? QString() : r.CustomNo);
     f.txtKana->setText(r.Kname);
     f.txtName->setText(r.Name);
     f.txtTel->setText(r.Tel);
-    f.txtKeitai->setText(r.CarryTel);
-    f.txtCntTel->setText(r.ConnectTel);
-    const int cls = r.ConnectCls.toInt();
-    const int at = f.cmbCntCls->findData(cls);
+    f.txtKeitai->setText(r.CARRY_TEL);
+    f.txtCntTel->setText(r.CONNECT_TEL);
+    const int at = f.cmbCntCls->findData(r.Connect_Cls);
     if (at >= 0)
         f.cmbCntCls->setCurrentIndex(at);
-    f.txtCntRmks->setText(r.ConnectRmks);
-    const int sex = r.Sex.toInt();
-    if (sex == 1 || sex == 2)
-        f.cmbSex->setCurrentIndex(sex - 1);
-    const QString birth = dateText(r.Birthday);
+    f.txtCntRmks->setText(r.Connect_Rmks);
+    if (r.SEX == 1 || r.SEX == 2)
+        f.cmbSex->setCurrentIndex(r.SEX - 1);
+    const QString birth = dateText(r.BirthDay);
     const auto bd = Common::ParseDateText(birth);
     showBirth(birth.isEmpty() || !bd ? QDate() : *bd);
 
-    const QString rsvDt = dateText(r.RsvDt);
+    const QString rsvDt = dateText(r.Rsv_Dt);
     if (m_module.inMenu == menuReserve) {
         f.txtYoteiDT->setText(rsvDt.isEmpty() ? todayText() : rsvDt);
-        f.txtYoteiTM->setText(rsvDt.isEmpty() ? nowText() : r.RsvTime);
-        f.txtYTanto->setCD_Text(r.RsvClark);
+        f.txtYoteiTM->setText(rsvDt.isEmpty() ? nowText() : r.Rsv_Time);
+        f.txtYTanto->setCD_Text(r.Rsv_Clark);
     } else {
         f.txtYoteiDT->setText(rsvDt);
-        f.txtYoteiTM->setText(rsvDt.isEmpty() ? QString() : r.RsvTime);
-        f.txtYTanto->setCD_Text(r.RsvClark);
-        const QString come = dateText(r.ComeDate);
+        f.txtYoteiTM->setText(rsvDt.isEmpty() ? QString() : r.Rsv_Time);
+        f.txtYTanto->setCD_Text(r.Rsv_Clark);
+        const QString come = dateText(r.Come_Date);
         if (!come.isEmpty()) {
             f.txtRaitenDT->setText(come);
-            f.txtRaitenTM->setText(r.ComeTime);
-            f.txtTanto->setCD_Text(r.ReceptClark);
+            f.txtRaitenTM->setText(r.Come_Time);
+            f.txtTanto->setCD_Text(r.Recept_Clark);
             f.txtTanto->CodeRefresh();
         } else {
             f.txtRaitenDT->setText(todayText());

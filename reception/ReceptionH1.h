@@ -7,6 +7,7 @@
 
 #include "Ado.h"
 #include "ComError.h"
+#include "CreateNamed.h"
 #include "Factory.h"
 
 #include <QString>
@@ -79,29 +80,12 @@ QString NumberAndInsert(ReceptionH1& m, ReceptMaster& master, SysCommon::SysComm
 
 // Creates an outside component by its programmatic name. A failure is
 // raised again with its number, the source "CreateObject Function" and the
-// name before the description, for the caller's own box.
-template <class Create>
-auto CreateObject(const QString& progId, Create create) -> decltype(create())
-{
-    try {
-        return create();
-    } catch (const Platform::ComError& e) {
-        throw Platform::ComError(e.Number(), progId + QLatin1Char('\n') + e.Description(),
-                                 QStringLiteral("CreateObject Function"));
-    }
-}
-
-// The component registered under progId as a T; nothing half made is
-// returned.
+// name on the first line of the description, for the caller's own box;
+// nothing half made is returned.
 template <class T>
 std::shared_ptr<T> CreateObject(const QString& progId)
 {
-    return CreateObject(progId, [&progId] {
-        std::shared_ptr<T> made = Outside::Factory::Create<T>(progId);
-        if (!made)
-            throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。"), progId);
-        return made;
-    });
+    return Outside::CreateNamed<T>(progId);
 }
 
 inline const QString kSysCommonC1 = QStringLiteral("SysCommon.SysCommonC1");

@@ -3,7 +3,7 @@
 #include "CustSendC0.h"
 #include "CustSendC3.h"
 #include "Exchange.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "Settings.h"
 #include "SqlValue.h"
 #include "Transfer.h"
@@ -208,12 +208,12 @@ long CustSendC1::Private::prfSendAll()
         step("management shop committed");
         honbu.CommitTrans();
         step("management head office committed");
-        // The add-in's send, when its switch is on. It cannot be created
-        // where the add-in is not installed: the send then ends here, with
-        // no message and nothing sent.
+        // The add-in's send, when its switch is on. One that cannot be made
+        // ends the send here, with no message and nothing sent: customers
+        // sent without their add-in data would not be sent again.
         std::shared_ptr<CalciteC4> addinSend;
         if (SysParmIs(*parms, 1090, QStringLiteral("1")))
-            addinSend = Outside::Factory::Create<CalciteC4>(kCalciteC4);
+            addinSend = Outside::CreateNamed<CalciteC4>(kCalciteC4);
 
         for (const Queued& q : queue) {
             storeW.BeginTrans();

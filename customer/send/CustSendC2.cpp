@@ -4,7 +4,7 @@
 #include "CustSendC0.h"
 #include "CustSendC3.h"
 #include "Exchange.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "NumericText.h"
 #include "Settings.h"
 #include "SqlValue.h"
@@ -14,7 +14,6 @@
 #include <QHash>
 #include <QScopeGuard>
 
-#include <mutex>
 
 namespace CustSendLib {
 
@@ -114,21 +113,11 @@ namespace {
 const char* const kAddinTables[] = {"ACSTM",    "AGLASBS",  "ACNTBS",   "AOTSALE",  "ASALE",
                                     "APURHSTH", "ARANKHIS", "AREALIZE", "AAFTFCHK", "ADMMNG"};
 
-void registerAddinReceive()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!Outside::Factory::IsRegistered(kCalciteC5))
-            Outside::Factory::Register<CalciteC5>(kCalciteC5, [] { return std::make_shared<CalciteC5>(); });
-    });
-}
-
 } // namespace
 
 CustSendC2::CustSendC2() : d(std::make_unique<Private>())
 {
     ShopSchema::RegisterExchangeProcedures();
-    registerAddinReceive();
     try {
         d->parms = std::make_unique<SysCommon::SysCommonC2>(Platform::Settings::Common(QStringLiteral("DBPARMC")));
         d->settings = std::make_unique<CustSendC0>(*d->parms);
@@ -290,7 +279,7 @@ long CustSendC2::Private::prfRecvAll()
         // One add-in receive serves every row of the run.
         std::shared_ptr<CalciteC5> addinRecv;
         if (addin)
-            addinRecv = Outside::Factory::Create<CalciteC5>(kCalciteC5);
+            addinRecv = Outside::CreateNamed<CalciteC5>(kCalciteC5);
 
         for (const Queued& q : queue) {
             store.BeginTrans();
@@ -667,7 +656,7 @@ long CustSendC2::CmDownload(const QString& StoreCD, Common::CustomerKey UniqueKe
         }
         d->prfDownMenteTRN(StoreCD, UniqueKey);
         if (d->addin) {
-            auto addinRecv = Outside::Factory::Create<CalciteC5>(kCalciteC5);
+            auto addinRecv = Outside::CreateNamed<CalciteC5>(kCalciteC5);
             addinRecv->UniqueKey = UniqueKey.text();
             addinRecv->One2OneFlg = false;
             addinRecv->StoreCD = d->settings->StoreCD();

@@ -1,22 +1,22 @@
 #include "StoreComponents.h"
 
 #include "Beryl.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "StoreValues.h"
 #include "SysCommon.h"
 
 namespace CustStoreLib::Components {
 
-using ::Outside::Factory;
+using ::Outside::CreateNamed;
 
 std::shared_ptr<SysCommon::SysCommonC1> NewSysCommon()
 {
-    return Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    return CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
 }
 
 bool AddinMirrorSwitch()
 {
-    const auto parms = Factory::Create<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    const auto parms = CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
     if (parms->GetSysParm(1090) != 0)
         return false;
     const QString value = parms->NAIYO();
@@ -25,7 +25,7 @@ bool AddinMirrorSwitch()
 
 std::shared_ptr<::Outside::BerylC2> NewAddinMirror()
 {
-    return Factory::Create<::Outside::BerylC2>(QStringLiteral("Beryl.BerylC2"));
+    return CreateNamed<::Outside::BerylC2>(QStringLiteral("Beryl.BerylC2"));
 }
 
 } // namespace CustStoreLib::Components

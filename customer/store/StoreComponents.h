@@ -1,7 +1,8 @@
 #pragma once
 // Internal: the outside components the customer object creates by name:
 // the common services ("SysCommon.SysCommonC1", "SysCommon.SysCommonC2")
-// and the add-in mirror of customer saves ("Beryl.BerylC2").
+// and the add-in mirror of customer saves ("Beryl.BerylC2"). One that cannot
+// be made raises, named, and the customer object is not made.
 
 #include <memory>
 

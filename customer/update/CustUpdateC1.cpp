@@ -2,11 +2,14 @@
 
 #include "Ado.h"
 #include "Columns.h"
+#include "CreateNamed.h"
 #include "Render.h"
 #include "SqlValue.h"
 #include "Support.h"
+#include "SysCommon.h"
 
 #include <cmath>
+#include <memory>
 
 namespace CustUpdateLib {
 
@@ -15,6 +18,19 @@ namespace {
 // The connection handed over for the next call, shared by every
 // CustUpdateC1 of the thread.
 thread_local Ado::Connection* t_connection = nullptr;
+
+// The common services of the failure reports, shared likewise: made by
+// name for the first report that finds none, and let go with the
+// connection. Messages that cannot be made raise out of the report to the
+// caller, named, in place of the box.
+thread_local std::shared_ptr<SysCommon::SysCommonC1> t_sysCommon;
+
+SysCommon::SysCommonC1* sysCommon()
+{
+    if (!t_sysCommon)
+        t_sysCommon = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    return t_sysCommon.get();
+}
 
 [[noreturn]] void refuse(const QString& what)
 {
@@ -37,12 +53,13 @@ QString column(const QString& name)
     refuse(QStringLiteral("CBASE has no column \"%1\"").arg(name));
 }
 
-// Lets go of the connection, closing it first when it is still open. After a
-// statement that ran, the connection is let go before this, so it stays
-// open for the caller; after a failure it is closed, and the caller hands
-// over a connection opened anew.
+// Lets go of the common services and of the connection, closing it first
+// when it is still open. After a statement that ran, the connection is let
+// go before this, so it stays open for the caller; after a failure it is
+// closed, and the caller hands over a connection opened anew.
 void subCloseConnect()
 {
+    t_sysCommon.reset();
     if (t_connection && t_connection->State() == Ado::adStateOpen) {
         try {
             t_connection->Close();
@@ -57,6 +74,7 @@ void subCloseConnect()
 void letGo()
 {
     t_connection = nullptr;
+    subCloseConnect();
 }
 
 [[noreturn]] void noConnection(const char* source)
@@ -68,7 +86,8 @@ void letGo()
 
 void reportAndRelease(const char* source)
 {
-    detail::ReportCurrentError(QStringLiteral("11015"), t_connection, QStringLiteral("CustUpdate.") + QLatin1String(source));
+    detail::ReportCurrentError(QStringLiteral("11015"), t_connection, QStringLiteral("CustUpdate.") + QLatin1String(source),
+                               sysCommon());
     subCloseConnect();
 }
 
@@ -166,7 +185,8 @@ bool CustUpdateC1::funcExeSqlCbase()
             throw Platform::ComError(9, QStringLiteral("Subscript out of range"),
                                      QStringLiteral("CustUpdate.funcExeSqlCbase"));
         } catch (...) {
-            detail::ReportCurrentError(QStringLiteral("11015"), nullptr, QStringLiteral("CustUpdate.funcExeSqlCbase"));
+            detail::ReportCurrentError(QStringLiteral("11015"), nullptr, QStringLiteral("CustUpdate.funcExeSqlCbase"),
+                                       sysCommon());
         }
         return false;
     }

@@ -5,12 +5,12 @@
 #include "CustEntryC3.h"
 #include "CustEntryC4.h"
 #include "CustEntryF1.h"
+#include "CustEntryH2.h"
 #include "HistoryScreens.h"
 
 #include "Ado.h"
 #include "CustomerLinks.h"
 #include "ErrorReport.h"
-#include "Factory.h"
 #include "MousePointer.h"
 #include "OwnConnection.h"
 #include "RecordLock.h"
@@ -83,7 +83,7 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
         m_module.puob_Message = m_message.get();
         if (m_sysParm->TorikomiOrder()) {
             Outside::RegisterCustomerLinks();
-            m_module.puob_ReOrderCheck = Outside::Factory::Create<Outside::ReOrderCheck>(Outside::kReOrderCheck);
+            m_module.puob_ReOrderCheck = CustEntryH2::CreateObject<Outside::ReOrderCheck>(Outside::kReOrderCheck);
         }
         m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get(), slipCheckConnection);
         m_form->setHistoryScreens([this](int tab, CustEntryH1& module) {

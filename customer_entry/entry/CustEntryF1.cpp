@@ -2615,8 +2615,8 @@ qint32 CustEntryF1::prf_ExecRenkei()
         auto& c = *m.puob_CustStore;
         const CustEntryC3& parm = *m.puob_SysParm;
         Outside::RegisterCustomerLinks();
-        puob_CustInfo = Outside::Factory::Create<Outside::CustInfoReader>(Outside::kCustInfoReader);
-        puob_ReceptLink = Outside::Factory::Create<Outside::ReceptCustUpdate>(Outside::kReceptCustUpdate);
+        puob_CustInfo = CustEntryH2::CreateObject<Outside::CustInfoReader>(Outside::kCustInfoReader);
+        puob_ReceptLink = CustEntryH2::CreateObject<Outside::ReceptCustUpdate>(Outside::kReceptCustUpdate);
         const qint32 recept = CustEntryH3::puf_GetReceptData(m, puob_CustInfo.get(), s);
         if (recept == -1) {
             msg(QStringLiteral("21038"));

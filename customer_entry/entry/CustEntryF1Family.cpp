@@ -168,7 +168,7 @@ void CustEntryF1::prs_SameNameFamily()
     if (!prfm_FeldsparC1) {
         try {
             Outside::RegisterCustomerLists();
-            prfm_FeldsparC1 = Outside::Factory::Create<Outside::FeldsparC1>(Outside::kFeldsparC1);
+            prfm_FeldsparC1 = CustEntryH2::CreateObject<Outside::FeldsparC1>(Outside::kFeldsparC1);
         } catch (const Platform::ComError& e) {
             Runtime::ReportError(objectName(), QStringLiteral("ocx_FuncKeyBar_KeyClick"), Runtime::ProcKind::Event, e);
             return;
@@ -319,7 +319,7 @@ void CustEntryF1::prs_AddinLoad()
     if (!m.puob_SysParm->AddIn())
         return;
     Outside::RegisterCustomerLists();
-    puob_AgateC1 = Outside::Factory::Create<Outside::AgateC1>(Outside::kAgateC1);
+    puob_AgateC1 = CustEntryH2::CreateObject<Outside::AgateC1>(Outside::kAgateC1);
     puob_AgateC1->SetCustBase(m.puob_CustStore);
     puob_AgateC1->Initialize();
     m.puob_AgateC1 = puob_AgateC1.get();

@@ -189,7 +189,7 @@ std::shared_ptr<T> created(std::shared_ptr<T>& held, const QString& progId)
 {
     if (!held) {
         Outside::RegisterCustomerLinks();
-        held = Outside::Factory::Create<T>(progId);
+        held = CustEntryH2::CreateObject<T>(progId);
     }
     return held;
 }

@@ -99,7 +99,7 @@ Outside::HistoryOrderObj* HistoryFormBase::fetchHistoryOrder(int index, int hist
     auto& held = m.puob_HistoryOrder[std::size_t(index)];
     if (!held) {
         Outside::RegisterCustomerLinks();
-        held = Outside::Factory::Create<Outside::HistoryOrderObj>(Outside::kHistoryOrderObj);
+        held = CustEntryH2::CreateObject<Outside::HistoryOrderObj>(Outside::kHistoryOrderObj);
     }
     Outside::HistoryOrderObj& order = *held;
     if (order.Blocked()) {

@@ -1,8 +1,7 @@
 #include "CondProgram.h"
 
 #include "CondViewC1.h"
-#include "ComError.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "MessageService.h"
 #include "OwnConnection.h"
 #include "Settings.h"
@@ -19,12 +18,7 @@ CondProgram SettingsProgram()
     // cannot be made raises to the save.
     p.rebuildViews = [](int site) {
         CondViewLib::RegisterCondView();
-        const auto views = Outside::Factory::Create<CondViewLib::CondViewC1>(CondViewLib::kCondViewProgId);
-        if (!views)
-            throw Platform::ComError(429,
-                                     QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。(%1)")
-                                         .arg(CondViewLib::kCondViewProgId),
-                                     CondViewLib::kCondViewProgId);
+        const auto views = Outside::CreateNamed<CondViewLib::CondViewC1>(CondViewLib::kCondViewProgId);
         QString all = QStringLiteral("*");
         int kind = site;
         views->puf_CM_TEIGI_SQL(all, kind);

@@ -291,10 +291,7 @@ bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
         Ado::Recordset rs = cn.Query(sql);
         // The master-definition reader is made by its name before the first
         // row: a reader that cannot be made ends the pass.
-        const auto definitions = Outside::Factory::Create<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
-        if (!definitions)
-            throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。(MasterLib.MasterLibC6)"),
-                                     QStringLiteral("MasterLib.MasterLibC6"));
+        const auto definitions = Outside::CreateNamed<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
         definitions->setConnection(&cn);
         for (; !rs.Eof(); rs.MoveNext()) {
             const auto found = catalogue.constFind(int(valueOf(rs.Value(QStringLiteral("COND_ITEM_NO")))));

@@ -13,6 +13,7 @@
 #include "Era.h"
 #include "ErrorReport.h"
 #include "FocusFrame.h"
+#include "Halite.h"
 #include "InputFieldU1.h"
 #include "InputMethodOff.h"
 #include "KeyCodes.h"
@@ -70,7 +71,7 @@ void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString&
     const QDate last = QDate::fromString(stamp, QStringLiteral("yyyy/MM/dd"));
     if (stamp.isEmpty() || !last.isValid() || last != businessDate) {
         try {
-            auto halite = CustCallH1::CreateObject<HaliteLink>(QStringLiteral("Halite.HaliteC1"));
+            auto halite = CustCallH1::CreateObject<Outside::HaliteC1>(Outside::kHaliteC1);
             if (halite->DBDelete() != 0) messages.MSGDSP(QStringLiteral("10003"), {}, title);
         } catch (...) {
             // The stamp is written whatever the clean-up did.

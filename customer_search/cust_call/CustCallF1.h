@@ -43,13 +43,6 @@ inline const QString kStartToken = QStringLiteral("qk7tw");
 void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString& title,
                   SysCommon::SysCommonC1& messages);
 
-// What the clean-up component does ("Halite.HaliteC1"): 0 when done.
-class HaliteLink {
-public:
-    virtual ~HaliteLink() = default;
-    virtual int DBDelete() = 0;
-};
-
 class CustCallF1 : public Platform::Screen {
     Q_OBJECT
 public:

@@ -171,7 +171,7 @@ QString HitListC1::SearchCount()
 QString HitListC1::HeadOfficeCount()
 {
     SearchState& s = State();
-    s.DialObject = Outside::Factory::Create<Outside::PyriteC1>(Outside::kPyriteC1);
+    s.DialObject = Outside::CreateNamed<Outside::PyriteC1>(Outside::kPyriteC1);
     s.HeadOfficeLink = 1;
     // Head office that cannot be reached has been reported by the dial-up;
     // nothing more is tried.
@@ -180,7 +180,7 @@ QString HitListC1::HeadOfficeCount()
         m_showRetValue = -1;
         return {};
     }
-    s.DownloadObject = Outside::Factory::Create<CustSendLink>(kCustSendProgId);
+    s.DownloadObject = Outside::CreateNamed<CustSendLink>(kCustSendProgId);
     m_headOffice = Runtime::NewConnection();
     m_headOffice->CommandTimeout = 0;
     m_headOffice->Open(Platform::Settings::Common(QStringLiteral("DBPARMS")));
@@ -275,7 +275,7 @@ void HitListC1::GetOneHit(Common::CustomerKey& key, QString& store, bool& found)
 
 bool HitListC1::openEntry(const QString& store, Common::CustomerKey key, int proc, int yobiMoto)
 {
-    if (!m_entry) m_entry = Outside::Factory::Create<CustEntryLink>(kCustEntryProgId);
+    if (!m_entry) m_entry = Outside::CreateNamed<CustEntryLink>(kCustEntryProgId);
     return m_entry->ShowForm(store, key.text(), proc, yobiMoto, QString());
 }
 
@@ -405,7 +405,7 @@ void HitListC1::onGridDblClick()
         } else {
             s.Tenpo = store;
         }
-        if (!m_entry) m_entry = Outside::Factory::Create<CustEntryLink>(kCustEntryProgId);
+        if (!m_entry) m_entry = Outside::CreateNamed<CustEntryLink>(kCustEntryProgId);
         if (!numericText(s.Tenpo)) s.Tenpo = store;
         // A store whose customers head office only reads opens this one
         // customer for reference; the kind chosen for the search stays for
@@ -416,10 +416,7 @@ void HitListC1::onGridDblClick()
         if (s.AreaKind == 2) {
             // The store master is made by its name for this customer alone;
             // one that cannot be made ends the hand-over here.
-            const auto master = Outside::Factory::Create<Outside::MasterLibC2>(QStringLiteral("MasterLib.MasterLibC2"));
-            if (!master)
-                throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。(MasterLib.MasterLibC2)"),
-                                         QStringLiteral("MasterLib.MasterLibC2"));
+            const auto master = Outside::CreateNamed<Outside::MasterLibC2>(QStringLiteral("MasterLib.MasterLibC2"));
             master->setConnection(s.LocalConnection.get());
             QString code = s.Tenpo;
             if (master->GetMSTORE(code) == 0) {

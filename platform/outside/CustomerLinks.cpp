@@ -269,17 +269,30 @@ class ReceptionRecords : public BorniteC1 {
 public:
     qint32 GetRcIF(const QString& inqNo) override
     {
-        Cm_Unique = 0;
-        STORE_CD.clear();
-        Kname.clear();
-        ReceptionVisitor visitor;
-        const qint32 r = ReadReception(inqNo, visitor);
-        if (r != 0) return r;
+        ReceptionVisitor v;
+        // Empty values where no reception is read.
+        const qint32 r = ReadReception(inqNo, v, DBCon);
         // A reception of no registered customer (Null, 0 or no number) has 0.
-        Cm_Unique = visitor.UniqueKey ? visitor.UniqueKey.value() : 0;
-        STORE_CD = visitor.StoreCd;
-        Kname = visitor.KanaName;
-        return 0;
+        Cm_Unique = v.UniqueKey ? v.UniqueKey.value() : 0;
+        CustomNo = v.CustomerNo;
+        STORE_CD = v.StoreCd;
+        Kname = v.KanaName;
+        Name = v.KanjiName;
+        SEX = v.Sex;
+        BirthDay = v.BirthDay;
+        Tel = v.HomeTel;
+        CARRY_TEL = v.PortableTel;
+        CONNECT_TEL = v.ContactTel;
+        Connect_Cls = v.ContactKind;
+        Connect_Rmks = v.ContactRemarks;
+        Rsv_Dt = v.ReserveDate;
+        Rsv_Time = v.ReserveTime;
+        Rsv_Clark = v.ReserveStaff;
+        Come_Date = v.VisitDate;
+        Come_Time = v.VisitTime;
+        Recept_Clark = v.ReceptStaff;
+        Remarks = v.Remarks;
+        return r;
     }
 };
 

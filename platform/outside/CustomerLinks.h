@@ -254,12 +254,26 @@ public:
 class BorniteC1 {
 public:
     virtual ~BorniteC1() = default;
+    // The connection to read on, where the caller hands one (the reception
+    // screen reads on its own); none: a connection of the component's own
+    // to the shop database.
+    Ado::Connection* DBCon = nullptr;
     // 0 read, 1 no record for the number, -1 failure. Every value below is
     // cleared first.
     virtual qint32 GetRcIF(const QString& inqNo) = 0;
     qint64 Cm_Unique = 0;   // unique key of the linked customer, 0 when none
+    QString CustomNo;       // that customer's number
     QString STORE_CD;
     QString Kname;          // kana name
+    QString Name;
+    qint32 SEX = 0;         // 0 none, 1 male, 2 female
+    QString BirthDay;       // "yyyy/mm/dd"; empty for no date
+    QString Tel, CARRY_TEL, CONNECT_TEL;
+    qint32 Connect_Cls = 0;
+    QString Connect_Rmks;
+    QString Rsv_Dt, Rsv_Time, Rsv_Clark;     // the reservation; dates as BirthDay
+    QString Come_Date, Come_Time, Recept_Clark;  // the visit
+    QString Remarks;
 };
 
 // The list of receptions waiting to be taken into the register.

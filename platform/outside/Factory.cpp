@@ -1,6 +1,8 @@
 #include "Factory.h"
 
 #include "Beryl.h"
+#include "Calcite.h"
+#include "Halite.h"
 #include "MasterLib.h"
 #include "SysCommon.h"
 #include "Variscite.h"
@@ -57,6 +59,9 @@ Registry& registry() {
         reg->insert(QStringLiteral("masterlib.masterlibc5"), entryOf<MasterLibC5>());
         reg->insert(QStringLiteral("masterlib.masterlibc6"), entryOf<MasterLibC6>());
         reg->insert(QStringLiteral("beryl.berylc2"), entryOf<BerylC2>());
+        reg->insert(QStringLiteral("calcite.calcitec4"), entryOf<CalciteC4>());
+        reg->insert(QStringLiteral("calcite.calcitec5"), entryOf<CalciteC5>());
+        reg->insert(QStringLiteral("halite.halitec1"), entryOf<HaliteC1>());
         reg->insert(QStringLiteral("variscite.variscitec1"), entryOf<VarisciteC1>());
         return reg;
     }();

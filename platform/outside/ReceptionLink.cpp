@@ -81,10 +81,14 @@ qint32 ReadReception(const QString& inqNo, ReceptionVisitor& out, Ado::Connectio
     out.ContactKind = number(row.Value(QStringLiteral("RC_CONNECT_CLS")));
     out.ContactRemarks = row.Value(QStringLiteral("RC_CONNECT_RMKS")).trimmed();
     out.VisitDate = row.Value(QStringLiteral("RC_COME_DATE")).trimmed();
+    out.VisitTime = row.Value(QStringLiteral("RC_COME_TIME")).trimmed();
     out.Remarks = row.Value(QStringLiteral("RC_REMARKS"));
-    out.Staff = row.Value(QStringLiteral("RC_RECEPT_CLARK")).trimmed();
-    if (out.Staff.isEmpty())
-        out.Staff = row.Value(QStringLiteral("RC_RSV_CLARK")).trimmed();
+    out.ReceptStaff = row.Value(QStringLiteral("RC_RECEPT_CLARK")).trimmed();
+    out.ReserveDate = row.Value(QStringLiteral("RC_RSV_DT")).trimmed();
+    out.ReserveTime = row.Value(QStringLiteral("RC_RSV_TIME")).trimmed();
+    out.ReserveStaff = row.Value(QStringLiteral("RC_RSV_CLARK")).trimmed();
+    out.Staff = out.ReceptStaff.isEmpty() ? out.ReserveStaff : out.ReceptStaff;
+    out.CustomerNo = row.Value(QStringLiteral("RC_CM_NO")).trimmed();
     out.StoreCd = row.Value(QStringLiteral("RC_STORE_CD")).trimmed();
     out.UniqueKey = Common::CustomerKey::fromText(row.Value(QStringLiteral("RC_CM_UNIQUE")));
     if (!hasCustomer(out.UniqueKey))

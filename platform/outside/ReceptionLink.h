@@ -25,9 +25,15 @@ struct ReceptionVisitor {
     qint32 ContactKind = 0;
     QString ContactRemarks;
     QString VisitDate;       // as BirthDay
+    QString VisitTime;
     QString Remarks;
     QString Staff;           // the reception's staff, else the reservation's
+    QString ReceptStaff;     // the reception's staff alone
+    QString ReserveDate;     // as BirthDay
+    QString ReserveTime;
+    QString ReserveStaff;
     Common::CustomerKey UniqueKey;  // the registered customer, none for a visitor
+    QString CustomerNo;      // that customer's number as the reception keeps it
     QString StoreCd;         // the shop that took the reception, trimmed
 };
 

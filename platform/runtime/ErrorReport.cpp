@@ -1,7 +1,7 @@
 #include "ErrorReport.h"
 
 #include "Conversions.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "MessageService.h"
 #include "SysCommon.h"
 
@@ -31,7 +31,7 @@ int ReportDbError(const QVariant& code, const QString& source, const Ado::Errors
                   const Platform::ComError& error, const QVariant& buttons, SysCommon::SysCommonC1* sys) {
     std::shared_ptr<SysCommon::SysCommonC1> own;
     if (!sys) {
-        own = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+        own = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
         sys = own.get();
     }
     sys->setErrObject(error);

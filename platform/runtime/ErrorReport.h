@@ -36,7 +36,9 @@ QString ErrorTitle(const QString& object, const QString& procedure, ProcKind kin
 Platform::ComError DbErrObject(const Platform::ComError& error, const Ado::Errors& errors);
 
 // Reports a database error through sys (a new SysCommonC1 created by its
-// programmatic name when sys is null). Returns DBERRDSP's answer.
+// programmatic name when sys is null). Returns DBERRDSP's answer. Messages
+// that cannot be made raise out of the report, named as CreateNamed names
+// them, in place of the box.
 int ReportDbError(const QVariant& code, const QString& source, const Ado::Errors& errors,
                   const Platform::ComError& error, const QVariant& buttons = {},
                   SysCommon::SysCommonC1* sys = nullptr);

@@ -6,7 +6,6 @@
 #include "Clock.h"
 #include "ComError.h"
 #include "CustomerLists.h"
-#include "Factory.h"
 #include "FlexGrid.h"
 #include "Format.h"
 #include "MessageService.h"
@@ -410,7 +409,7 @@ void ListPrintF2::prf_FamilyList()
         if (m.makeFamilyList) m_family = m.makeFamilyList();
         else {
             Outside::RegisterCustomerLists();
-            m_family = Outside::Factory::Create<Outside::FeldsparC1>(Outside::kFeldsparC1);
+            m_family = ListPrintH2::CreateObject<Outside::FeldsparC1>(Outside::kFeldsparC1);
         }
         connect(m_family.get(), &Outside::FeldsparC1::funcMuchCbaseListEnd, this, [this] { setVisible(true); });
     }

@@ -5,7 +5,7 @@
 #include "Clock.h"
 #include "ComError.h"
 #include "Conversions.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "Format.h"
 #include "MasterLib.h"
 #include "MasterRecords.h"
@@ -35,7 +35,7 @@ const QString kDevice = QStringLiteral("お仕立券");
 
 std::shared_ptr<SysCommon::SysCommonC1> Messages()
 {
-    return Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    return Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
 }
 
 // A parameter's value text, or nothing when it does not exist.

@@ -2,7 +2,7 @@
 
 #include "Conversions.h"
 #include "Currency.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "Format.h"
 #include "SysCommon.h"
 
@@ -378,7 +378,7 @@ void TailorTicketR::Format(Section& section)
 void TailorTicketR::NoData()
 {
     m_noData = true;
-    auto msg = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    auto msg = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
     msg->MSGDSP(QStringLiteral("11016"), 0, QString());
     Unload();
 }

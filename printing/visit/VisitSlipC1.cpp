@@ -3,7 +3,7 @@
 #include "VisitSlipR1.h"
 #include "VisitSlipR2.h"
 
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "Settings.h"
 #include "SysCommon.h"
 
@@ -38,7 +38,7 @@ long VisitSlipC1::prf_propchk()
 
 void VisitSlipC1::prs_PropMsg(const QString& code)
 {
-    auto sys = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    auto sys = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
     sys->MSGDSP(code, 0, QStringLiteral("VisitSlipC1_prf_propchk"));
 }
 

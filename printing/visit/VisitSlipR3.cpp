@@ -4,6 +4,7 @@
 
 #include "ComError.h"
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "Factory.h"
 #include "Format.h"
 #include "MasterLib.h"
@@ -41,7 +42,7 @@ QString Row(int r) { return QStringLiteral("Fld_UMEISAI_%1").arg(Two(r)); }
 
 std::shared_ptr<SysCommon::SysCommonC1> SubSys()
 {
-    return Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    return Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
 }
 
 // The message box of a connection that cannot be opened.
@@ -61,7 +62,7 @@ FreeItemDefs::~FreeItemDefs() = default;
 
 int FreeItemDefs::GetFreeItem(int itemNo)
 {
-    if (!m_master) m_master = Outside::Factory::Create<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
+    if (!m_master) m_master = Outside::CreateNamed<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
     const int rc = m_master->GetDEFINE(itemNo);
     if (rc != 0) return rc;
     m_title = m_master->H_ITEM_NM();
@@ -72,7 +73,7 @@ int FreeItemDefs::GetFreeItem(int itemNo)
 
 int FreeItemDefs::GetFreeCodeAll(int itemNo)
 {
-    if (!m_master) m_master = Outside::Factory::Create<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
+    if (!m_master) m_master = Outside::CreateNamed<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
     m_options.clear();
     const int rc = m_master->GetDETAIL_All(itemNo);
     if (rc != 0) return rc;
@@ -329,7 +330,7 @@ long VisitSlipR3::prfChkSysParm2()
 void VisitSlipR3::prs_Set_H_ITEM_NM()
 {
     try {
-        auto defs = Outside::Factory::Create<FreeItemDefs>(QStringLiteral("MasterLib.MasterLibFreeDef"));
+        auto defs = Outside::CreateNamed<FreeItemDefs>(QStringLiteral("MasterLib.MasterLibFreeDef"));
         const int order[20] = {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 11, 29, 30, 31};
         for (int k : order) {
             if (defs->GetFreeItem(k) != 0) continue;
@@ -353,7 +354,7 @@ qint16 VisitSlipR3::prf_SetOptions(int item, const QString& code)
 {
     try {
         if (!(*this)[GridName(item)].Visible) return 0;
-        auto defs = Outside::Factory::Create<FreeItemDefs>(QStringLiteral("MasterLib.MasterLibFreeDef"));
+        auto defs = Outside::CreateNamed<FreeItemDefs>(QStringLiteral("MasterLib.MasterLibFreeDef"));
         if (defs->GetFreeCodeAll(item) != 0) return 1;
         for (int i = 1; i <= 16; ++i) (*this)[GridCaption(item, i)].Text = Cut(defs->FreeCodeAllName(i), 2);
         return 0;
@@ -422,7 +423,7 @@ long VisitSlipR3::prfrecordset()
 void VisitSlipR3::ReportStart()
 {
     m_delivered = false;
-    m_master = Outside::Factory::Create<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
+    m_master = Outside::CreateNamed<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
     prs_Set_H_ITEM_NM();
     prf_SetOptions(11, QStringLiteral("30003"));
     prf_SetOptions(29, QStringLiteral("30004"));

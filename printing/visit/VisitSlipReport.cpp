@@ -7,6 +7,7 @@
 #include "ComError.h"
 #include "Conversions.h"
 #include "CustLookupC1.h"
+#include "CreateNamed.h"
 #include "Factory.h"
 #include "Format.h"
 #include "MasterLib.h"
@@ -24,7 +25,7 @@ namespace {
 
 std::shared_ptr<SysCommon::SysCommonC1> Sys()
 {
-    return Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    return Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
 }
 
 bool AllDigits(const QString& s)
@@ -244,7 +245,7 @@ long VisitSlipReport::prfkokyakset()
         Outside::Factory::Register<CustLookupLib::CustLookupC1>(
             QStringLiteral("CustLookup.CustLookupC1"), [] { return std::make_shared<CustLookupLib::CustLookupC1>(); });
     try {
-        m_reader = Outside::Factory::Create<CustLookupLib::CustLookupC1>(QStringLiteral("CustLookup.CustLookupC1"));
+        m_reader = Outside::CreateNamed<CustLookupLib::CustLookupC1>(QStringLiteral("CustLookup.CustLookupC1"));
         return 0;
     } catch (...) {
         return -1;
@@ -254,7 +255,7 @@ long VisitSlipReport::prfkokyakset()
 long VisitSlipReport::prf_init_SET()
 {
     try {
-        m_master = Outside::Factory::Create<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
+        m_master = Outside::CreateNamed<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
         if (m_master->GetDETAIL_All(KindList()) == 0) {
             for (int i = 1; i <= 4; ++i) {
                 const QVariant v = m_master->DetailNumber(i);
@@ -509,7 +510,7 @@ void VisitSlipReport::prs_SetRuikei(const CustLookupLib::KeyedRow& row)
 
 QString VisitSlipReport::prs_SetStore(QString& storeCode)
 {
-    auto store = Outside::Factory::Create<Outside::MasterLibC2>(QStringLiteral("MasterLib.MasterLibC2"));
+    auto store = Outside::CreateNamed<Outside::MasterLibC2>(QStringLiteral("MasterLib.MasterLibC2"));
     storeCode = Common::Format(storeCode, QStringLiteral("000"));
     QString code = storeCode;
     if (store->GetMSTORE(code) == 0) {

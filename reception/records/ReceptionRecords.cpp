@@ -41,35 +41,6 @@ QString NextReservationNo(Ado::Connection& cn)
     return no;
 }
 
-std::optional<ReceptionRecord> ReadReception(Ado::Connection& cn, const QString& inqNo)
-{
-    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM URECEPT WHERE RC_INQ_NO = ") + Ado::Sql::Text(inqNo));
-    if (rs.Eof())
-        return std::nullopt;
-    auto text = [&](const char* column) { return rs.Fields(QString::fromLatin1(column)).Text(); };
-    auto value = [&](const char* column) { return rs.Fields(QString::fromLatin1(column)).Value(); };
-    ReceptionRecord r;
-    r.CmUnique = text("RC_CM_UNIQUE");
-    r.CmNo = text("RC_CM_NO");
-    r.Kname = text("RC_KNAME");
-    r.Name = text("RC_NAME");
-    r.Sex = text("RC_SEX");
-    r.Birthday = value("RC_BIRTHDAY");
-    r.Tel = text("RC_TEL");
-    r.CarryTel = text("RC_CARRY_TEL");
-    r.ConnectTel = text("RC_CONNECT_TEL");
-    r.ConnectCls = text("RC_CONNECT_CLS");
-    r.ConnectRmks = text("RC_CONNECT_RMKS");
-    r.RsvDt = value("RC_RSV_DT");
-    r.RsvTime = text("RC_RSV_TIME");
-    r.RsvClark = text("RC_RSV_CLARK");
-    r.ComeDate = value("RC_COME_DATE");
-    r.ComeTime = text("RC_COME_TIME");
-    r.ReceptClark = text("RC_RECEPT_CLARK");
-    r.Remarks = text("RC_REMARKS");
-    return r;
-}
-
 Common::CustomerKey ReadCustomerOf(Ado::Connection& cn, const QString& inqNo)
 {
     Ado::Recordset rs = cn.Query(QStringLiteral("SELECT RC_CM_UNIQUE FROM URECEPT WHERE RC_INQ_NO = ") +

@@ -17,20 +17,6 @@ namespace Ado { class Connection; }
 
 namespace ReceptionLib {
 
-// The columns of one reception row the reception screen is filled from:
-// texts as the reader converts them (Null as ""), dates as stored.
-struct ReceptionRecord {
-    QString CmUnique, CmNo;
-    QString Kname, Name, Sex;
-    QVariant Birthday;
-    QString Tel, CarryTel, ConnectTel, ConnectCls, ConnectRmks;
-    QVariant RsvDt;
-    QString RsvTime, RsvClark;
-    QVariant ComeDate;
-    QString ComeTime, ReceptClark;
-    QString Remarks;
-};
-
 namespace ReceptionRecords {
 
 // The rows of a save (prf_InsertReception, prf_InsertReception2,
@@ -43,8 +29,6 @@ void DeleteReception(Ado::Connection& cn, const QString& inqNo);
 // as text ("1" for none); "" when the query answers no row.
 QString NextReservationNo(Ado::Connection& cn);
 
-// The reception of a number; none when no row holds it.
-std::optional<ReceptionRecord> ReadReception(Ado::Connection& cn, const QString& inqNo);
 // The customer a reception was made for (RC_CM_UNIQUE); no key when no row
 // holds the number or the row names no customer.
 Common::CustomerKey ReadCustomerOf(Ado::Connection& cn, const QString& inqNo);

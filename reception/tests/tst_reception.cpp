@@ -17,6 +17,7 @@
 
 #include "Ado.h"
 #include "Cuprite.h"
+#include "CustomerLinks.h"
 #include "Diopside.h"
 #include "Factory.h"
 #include "FormDriver.h"
@@ -2287,6 +2288,12 @@ void tst_Reception::boxesOfTheFailingSteps_data()
         // The reception number of a reservation becoming a visit.
         row("reception number", "10005", "ReceptionC1.PrsFormEdit", "Cuprite.CupriteC1", true);
         row("reception number of another class", "10005", "ReceptionC1.PrsFormEdit", "Cuprite.CupriteC1", true);
+        // The reception of a change, read through the reception-record component.
+        row("reception record", "10005", "ReceptionC1.PrsFormEdit", "Bornite.BorniteC1", true);
+        row("reception record made nothing", "10005", "ReceptionC1.PrsFormEdit", "Bornite.BorniteC1", true);
+        // The messages of the filling's box, made for that box: the error
+        // reaches Show's own box, and there is no screen.
+        row("messages of the filling's box", "", "ReceptionC1.Show", "SysCommon.SysCommonC1", false);
         row("reservation number", "11001", "ReceptionC2.pufGetMaxP1InqNo", "", true);
         row("insert", "11015", "Reception", "", true);
         row("update", "11015", "Reception", "", true);
@@ -2339,6 +2346,7 @@ void tst_Reception::boxesOfTheFailingSteps()
     std::optional<Outside::ScopedRegistration<Outside::DiopsideC1>> noFamily;
     std::optional<Outside::ScopedRegistration<VisitSlipLib::VisitSlipC1>> noSlip;
     std::optional<Outside::ScopedRegistration<Outside::CupriteC1>> noNumbers;
+    std::optional<Outside::ScopedRegistration<Outside::BorniteC1>> noRecords;
     std::optional<Outside::ScopedRegistration<Outside::RhodoniteC1>> noExport;
     std::optional<Outside::ScopedRegistration<QObject>> otherClass;
     bool asked = false;  // the name that fails was asked for
@@ -2398,6 +2406,26 @@ void tst_Reception::boxesOfTheFailingSteps()
         });
         menu = mode = 4;
         inq = QStringLiteral("25");
+    } else if (step.startsWith(QLatin1String("reception record"))) {
+        storeRow(cn, QStringLiteral("25"), QStringLiteral("来店　太郎"), 2);
+        const bool nothing = step.endsWith(QLatin1String("made nothing"));
+        noRecords.emplace(created, [&, nothing]() -> std::shared_ptr<Outside::BorniteC1> {
+            asked = true;
+            if (nothing) return nullptr;
+            throw cannotCreate();
+        });
+        mode = 2;
+        inq = QStringLiteral("25");
+    } else if (step == QLatin1String("messages of the filling's box")) {
+        // The screen's own messages are made first; those of the box cannot be.
+        storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+        noNumbers.emplace(Outside::kCupriteC1, [] { return std::make_shared<FailingCuprite>(); });
+        noMessages.emplace(created, [&, made = 0]() mutable -> std::shared_ptr<SysCommon::SysCommonC1> {
+            if (++made == 1) return std::make_shared<SysCommon::SysCommonC1>();
+            throw cannotCreate();
+        });
+        menu = mode = 4;
+        inq = QStringLiteral("25");
     } else if (step == QLatin1String("reservation number")) {
         storeRow(cn, QStringLiteral("A1"), QStringLiteral("予約　太郎"), 1);
         menu = 1;
@@ -2441,7 +2469,8 @@ void tst_Reception::boxesOfTheFailingSteps()
             d.fkey(6);
         else if (step == QLatin1String("reservation number"))
             d.fkey(1);
-        else if (step != QLatin1String("filling") && !step.startsWith(QLatin1String("reception number")))
+        else if (step != QLatin1String("filling") && !step.startsWith(QLatin1String("reception number")) &&
+                 !step.startsWith(QLatin1String("reception record")))
             d.fkey(7);
     }
     QCOMPARE(msgs.Count(), 1);
@@ -2455,7 +2484,7 @@ void tst_Reception::boxesOfTheFailingSteps()
         QVERIFY(asked);
     if (!created.isEmpty() && code.isEmpty()) {
         const QString number = step.endsWith(QLatin1String("class")) ? QStringLiteral("13") : QStringLiteral("429");
-        QVERIFY2(box.text.startsWith(number + QStringLiteral(":CreateObject Function\n") + created + QLatin1Char('\n')),
+        QVERIFY2(box.text.startsWith(number + QStringLiteral(":CreateObject Function\n") + created + QStringLiteral("\r\n")),
                  qPrintable(box.text));
     }
     if (step == QLatin1String("export switch"))
@@ -2467,6 +2496,9 @@ void tst_Reception::boxesOfTheFailingSteps()
         QCOMPARE(c.form()->lbl_DenpyoNo->text(), QString());
         QCOMPARE(c.form()->txtName->text(), QStringLiteral("予約　太郎"));
     }
+    // A reception that could not be read leaves the fields empty.
+    if (step.startsWith(QLatin1String("reception record")))
+        QCOMPARE(c.form()->txtName->text(), QString());
     // A save that failed keeps nothing.
     if (step == QLatin1String("system parameters") || step.startsWith(QLatin1String("exporter")) ||
         step == QLatin1String("export switch") || step == QLatin1String("save"))

@@ -8,7 +8,7 @@
 #include "BusinessKind.h"
 #include "Currency.h"
 #include "ErrorReport.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "NumericText.h"
 #include "SaleTranRecords.h"
 #include "SqlValue.h"
@@ -98,7 +98,7 @@ inline void ReportTrapped(Ado::Connection* cn, const char* reader)
 
 inline void Notice(const QString& code, const char* reader)
 {
-    auto sys = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    auto sys = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
     sys->MSGDSP(code, 0, Source(reader));
 }
 

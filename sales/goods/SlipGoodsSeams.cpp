@@ -2,6 +2,7 @@
 
 #include "ComError.h"
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "Factory.h"
 #include "GoodsPickC1.h"
 #include "MessageService.h"
@@ -68,8 +69,8 @@ qint16 StockCheckCall::Connect()
 {
     Outside::RegisterStockComponents();
     try {
-        auto ext = Outside::Factory::Create<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
-        return ext && ext->DBConnect() == 0 ? 0 : -1;
+        auto ext = Outside::CreateNamed<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
+        return ext->DBConnect() == 0 ? 0 : -1;
     } catch (const Platform::ComError&) {
         return -1;
     }
@@ -79,8 +80,8 @@ void StockCheckCall::ReadStock(const QString& shop, const QString& shopSub, cons
 {
     m_stock.clear();
     m_consign.clear();
-    auto ext = Outside::Factory::Create<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
-    const qint16 r = ext ? ext->GetGoods(shop, shopSub, goodsCd) : -1;
+    auto ext = Outside::CreateNamed<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
+    const qint16 r = ext->GetGoods(shop, shopSub, goodsCd);
     noRecord = r != 0;
     if (noRecord)
         return;

@@ -2,7 +2,7 @@
 
 #include "ComError.h"
 #include "Conversions.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "MasterLib.h"
 #include "NumericText.h"
 #include "Settings.h"
@@ -76,7 +76,7 @@ GoodsSource ReadGoods(const QString& goodsCd, std::shared_ptr<Outside::MasterLib
         r.SELECT_RESULT = emFailed;
         return GoodsSource::None;
     };
-    auto ext = Outside::Factory::Create<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
+    auto ext = Outside::CreateNamed<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
     if (ext->DBConnect() != 0)
         return failed(ext->LastError(), ext->LastErrors(), QStringLiteral("11004"));
     GoodsSource source = GoodsSource::Shop;
@@ -109,7 +109,7 @@ GoodsSource ReadGoods(const QString& goodsCd, std::shared_ptr<Outside::MasterLib
         r.MAKER_CD = Int32Or0(ext->MAKER_CD());
         r.STATUS_CD = QStringLiteral("0");
     } else {
-        auto master = Outside::Factory::Create<Outside::MasterLibC1>(Outside::kMasterLibC1);
+        auto master = Outside::CreateNamed<Outside::MasterLibC1>(Outside::kMasterLibC1);
         masterReader = master;
         QString code = goodsCd;
         const int found = master->GetMGOODS(code);

@@ -5,7 +5,7 @@
 
 #include "Clock.h"
 #include "ComError.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "OwnConnection.h"
 #include "Pyrite.h"
 #include "Settings.h"
@@ -85,7 +85,7 @@ QString SlipRosterC2::prf_GaitouSearch()
     }
 
     // A store terminal searches head office over the dial-up line.
-    s.puob_Pyrite = Outside::Factory::Create<Outside::PyriteC1>(Outside::kPyriteC1);
+    s.puob_Pyrite = Outside::CreateNamed<Outside::PyriteC1>(Outside::kPyriteC1);
     prin_DialUp = 0;
     if (prf_DialUp() != 0) {
         s.puob_Pyrite.reset();

@@ -8,7 +8,7 @@
 #include "ChoiceList.h"
 #include "ComError.h"
 #include "Era.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "FocusFrame.h"
 #include "Format.h"
 #include "InputFieldU1.h"
@@ -122,9 +122,9 @@ void SlipRosterF1::buildControls()
 void SlipRosterF1::Load()
 {
     RosterState& s = State();
-    s.puob_SysMsg = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
-    s.puob_StoreMst = Outside::Factory::Create<Outside::MasterLibC2>(QStringLiteral("MasterLib.MasterLibC2"));
-    auto parm = Outside::Factory::Create<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    s.puob_SysMsg = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    s.puob_StoreMst = Outside::CreateNamed<Outside::MasterLibC2>(QStringLiteral("MasterLib.MasterLibC2"));
+    auto parm = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
     if (s.puob_Connection) {
         parm->setConnection(s.puob_Connection.get());
         s.puob_StoreMst->setConnection(s.puob_Connection.get());

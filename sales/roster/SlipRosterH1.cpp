@@ -1,6 +1,6 @@
 #include "SlipRosterH1.h"
 
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "MasterLib.h"
 #include "OwnConnection.h"
 #include "Pyrite.h"
@@ -18,7 +18,7 @@ SysCommon::SysCommonC1& Messages()
 {
     RosterState& s = State();
     if (!s.puob_SysMsg)
-        s.puob_SysMsg = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+        s.puob_SysMsg = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
     return *s.puob_SysMsg;
 }
 

@@ -5,7 +5,6 @@
 
 #include "BusinessKind.h"
 #include "CreateNamed.h"
-#include "Factory.h"
 #include "Settings.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
@@ -107,7 +106,7 @@ qint16 SlipSaveC1::LOCK_ED(const QString& denpyoNo)
 {
     qint16 answer = -3;
     try {
-        answer = Outside::Factory::Create<SlipLock>(kSlipLock)->UnlockRecord(QStringLiteral("DENPYO"), denpyoNo);
+        answer = Outside::CreateNamed<SlipLock>(kSlipLock)->UnlockRecord(QStringLiteral("DENPYO"), denpyoNo);
     } catch (...) {
         answer = -3;
     }
@@ -190,17 +189,17 @@ QVariant SlipSaveC1::Update()
     bool saved = false;
     try {
         step = QStringLiteral("50036");
-        m_stock = Outside::Factory::Create<SubLinkC2>(kSubLinkC2);
+        m_stock = Outside::CreateNamed<SubLinkC2>(kSubLinkC2);
         m_stock->setConnect_obj(h.connection.get());
         step = QStringLiteral("50037");
-        m_recept = Outside::Factory::Create<ReceptCustUpdate>(kReceptCustUpdate);
+        m_recept = Outside::CreateNamed<ReceptCustUpdate>(kReceptCustUpdate);
         m_recept->Connection = h.connection.get();
         step = QStringLiteral("50038");
-        m_progress = Outside::Factory::Create<WavelliteC1>(kWavelliteC1);
+        m_progress = Outside::CreateNamed<WavelliteC1>(kWavelliteC1);
         m_progress->DB_Connection = h.connection.get();
         step = QStringLiteral("50046");
         if (!m_export)
-            m_export = Outside::Factory::Create<Outside::RhodoniteC1>(kRhodoniteC1);
+            m_export = Outside::CreateNamed<Outside::RhodoniteC1>(kRhodoniteC1);
         m_export->DBConnection = h.connection.get();
 
         if (runWriter() == 0) {
@@ -233,7 +232,7 @@ QVariant SlipSaveC1::Update()
         // must not take the slip up), before any message waits for the user.
         qint16 unlocked = -3;
         try {
-            auto lock = Outside::Factory::Create<SlipLock>(kSlipLock);
+            auto lock = Outside::CreateNamed<SlipLock>(kSlipLock);
             lock->Connection = h.connection.get();
             unlocked = lock->UnlockRecord(QStringLiteral("DENPYO"), m_request.inqNo);
         } catch (...) {

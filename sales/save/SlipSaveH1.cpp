@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "Conversions.h"
 #include "ErrorReport.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "TableCatalogue.h"
@@ -103,7 +103,7 @@ void SaveContext::Deliver(std::function<void()> show)
 void SaveContext::Notice(const QString& code, const QString& source)
 {
     Deliver([code, source] {
-        auto sys = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+        auto sys = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
         sys->MSGDSP(code, 0, source);
     });
 }

@@ -2,7 +2,7 @@
 
 #include "ComError.h"
 #include "Conversions.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "GoodsRead.h"
 #include "MasterLib.h"
 #include "NumericText.h"
@@ -246,7 +246,7 @@ void SubLinkC1::prf_LensRead(Ado::Recordset& line, int side)
         }
     }
 
-    auto goods = Outside::Factory::Create<Outside::MasterLibC1>(Outside::kMasterLibC1);
+    auto goods = Outside::CreateNamed<Outside::MasterLibC1>(Outside::kMasterLibC1);
     QString code = lens.goodsCd;
     goods->GetMGOODS(code);
 

@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "ComError.h"
 #include "Currency.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "NumericText.h"
 #include "Settings.h"
 #include "SlipKeyField.h"
@@ -51,11 +51,11 @@ struct GoodsItems {
 SubLinkC2::SubLinkC2()
 {
     Outside::RegisterStockComponents();
-    m_numbers = Outside::Factory::Create<Outside::StockTrnHelper>(Outside::kStockTrnHelper);
-    m_shopGoods = Outside::Factory::Create<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
-    m_update = Outside::Factory::Create<Outside::StockUpdate>(Outside::kStockUpdate);
-    m_items = Outside::Factory::Create<Outside::MasterLibStockDef>(Outside::kMasterLibStockDef);
-    m_goods = Outside::Factory::Create<Outside::MasterLibC1>(Outside::kMasterLibC1);
+    m_numbers = Outside::CreateNamed<Outside::StockTrnHelper>(Outside::kStockTrnHelper);
+    m_shopGoods = Outside::CreateNamed<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
+    m_update = Outside::CreateNamed<Outside::StockUpdate>(Outside::kStockUpdate);
+    m_items = Outside::CreateNamed<Outside::MasterLibStockDef>(Outside::kMasterLibStockDef);
+    m_goods = Outside::CreateNamed<Outside::MasterLibC1>(Outside::kMasterLibC1);
     m_msg = std::make_unique<SysCommon::SysCommonC1>();
     m_date = std::make_unique<SysCommon::SysCommonC3>();
 }

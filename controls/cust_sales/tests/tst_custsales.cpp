@@ -14,6 +14,7 @@
 #include "SysCommon.h"
 #include "Twips.h"
 #include "Sjis.h"
+#include "Unmakeable.h"
 #include "Variscite.h"
 
 #include <QApplication>
@@ -917,6 +918,47 @@ private slots:
         }
         shop.db->connection().Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = ") +
                                       Ado::Sql::Integer(2250));
+    }
+
+    // The components the control makes by their names as a running host
+    // loads it: the system parameters twice (the layout, then the hearing
+    // aids), the item-code master, the messages and the stock goods. One
+    // that cannot be made (its creator fails, or makes nothing) stops the
+    // load: the error reaches the host, named on the first line, no control
+    // is made and no box shows.
+    void componentsOfTheLoadThatCannotBeMade_data()
+    {
+        QTest::addColumn<QString>("progId");
+        QTest::addColumn<int>("nth");        // the creation of the name that fails
+        QTest::addColumn<QString>("cause");  // empty: the creator makes nothing
+        const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+        QTest::newRow("layout parameters") << "SysCommon.SysCommonC2" << 1 << cannot;
+        QTest::newRow("hearing-aid parameters made nothing") << "SysCommon.SysCommonC2" << 2 << QString();
+        QTest::newRow("item-code master") << "MasterLib.MasterLibC5" << 1 << cannot;
+        QTest::newRow("messages made nothing") << "SysCommon.SysCommonC1" << 1 << QString();
+        QTest::newRow("stock goods") << "Variscite.VarisciteC1" << 1 << cannot;
+    }
+    void componentsOfTheLoadThatCannotBeMade()
+    {
+        QFETCH(QString, progId);
+        QFETCH(int, nth);
+        QFETCH(QString, cause);
+        Shop shop;
+        const Outside::Factory::Entry kept = Outside::Factory::Find(progId);
+        QVERIFY(kept);
+        int made = 0;
+        Outside::Factory::Put(progId, {kept.type, [&]() -> std::shared_ptr<void> {
+                                           if (++made != nth) return kept.create();
+                                           if (cause.isEmpty()) return nullptr;
+                                           throw Platform::ComError(429, cause, progId);
+                                       }});
+        const auto restore = qScopeGuard([&] { Outside::Factory::Put(progId, kept); });
+        const auto raised = ShopTest::Raised([] { Host host; });
+        QVERIFY(raised);
+        QCOMPARE(raised->Number(), 429L);
+        QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+        QCOMPARE(raised->Description(), ShopTest::UnmadeDescription(progId, cause));
+        QCOMPARE(m_msgs->Count(), 0);
     }
 
     // A control too low for the totals strip keeps its grid; a taller one

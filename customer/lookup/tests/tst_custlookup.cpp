@@ -8,7 +8,9 @@
 #include "CustUpdateC3.h"
 #include "SampleCustomer.h"
 #include "ScriptedMessageService.h"
+#include "SysCommon.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 
 #include "../Support.h"
 
@@ -118,6 +120,8 @@ private slots:
     void settingsMissingOrWrong();
     void connectionThatCannotOpen();
     void statusTextFromTheErrorList();
+    void messagesThatCannotBeMadeRaiseNamed_data();
+    void messagesThatCannotBeMadeRaiseNamed();
     void version();
 };
 
@@ -545,6 +549,68 @@ void tst_CustLookup::statusTextFromTheErrorList()
     QCOMPARE(detail::DBErrString(cn.errors(), runtime), QStringLiteral("-2147467259 : first\r\n17 : second\r\n"));
     QCOMPARE(cn.errors().Count(), 0);
     QCOMPARE(detail::DBErrString(cn.errors(), runtime), QStringLiteral("3709 : The connection cannot be used"));
+}
+
+void tst_CustLookup::messagesThatCannotBeMadeRaiseNamed_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(":read"))) << e << "read" << cannot;
+        QTest::newRow(qPrintable(e + QStringLiteral(":read, made nothing"))) << e << "read" << QString();
+    }
+    QTest::newRow("opening") << "sqlite" << "opening" << cannot;
+    QTest::newRow("opening, made nothing") << "sqlite" << "opening" << QString();
+}
+
+// The box of a failed read or of a connection that would not open is shown
+// by messages made by their name for it. Messages that cannot be made
+// raise out of the handler, named on the first line: the read raises in
+// place of its answer, and the reader whose opening failed is not made.
+// No box shows. With the messages back, the same failures show their box.
+void tst_CustLookup::messagesThatCannotBeMadeRaiseNamed()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, step);
+    QFETCH(QString, cause);
+    const QString progId = QStringLiteral("SysCommon.SysCommonC1");
+    Platform::ScriptedMessageService msgs;
+    std::shared_ptr<void> unmade;
+    std::optional<Platform::ComError> raised;
+    if (step == u"opening") {
+        QTemporaryDir dir;
+        const QString cs = QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("no/folder/shop.db"));
+        ShopTest::TestSettings settings(QStringLiteral("unused.db"), cs, QStringLiteral("2"));
+        unmade = ShopTest::Unmakeable<SysCommon::SysCommonC1>(progId, cause);
+        raised = ShopTest::Raised([] { CustLookupC1 reader; });
+        QVERIFY(raised);
+        QCOMPARE(msgs.Count(), 0);
+        unmade.reset();
+        CustLookupC1 reader;
+        QCOMPARE(reader.DBStatus(), emDbError);
+        QCOMPARE(msgs.Codes(), QStringList{"11002"});
+    } else {
+        auto db = ShopTest::TestDb::forEngine(engine);
+        if (!db) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server");
+        Env env(std::move(db));
+        env.save(SampleCustomer::Make(760, 1));
+        env.cn().Execute(QStringLiteral("Drop Table CHOCHODTL"));
+        CustLookupC1 reader;
+        unmade = ShopTest::Unmakeable<SysCommon::SysCommonC1>(progId, cause);
+        raised = ShopTest::Raised([&] { reader.GetHoDtlData(QStringLiteral("760")); });
+        QVERIFY(raised);
+        QCOMPARE(env.msgs.Count(), 0);
+        QCOMPARE(reader.DBStatus(), emDbNomal);
+        unmade.reset();
+        QCOMPARE(reader.GetHoDtlData(QStringLiteral("760")), emRetError);
+        QCOMPARE(env.msgs.Codes(), QStringList{"11001"});
+        QCOMPARE(reader.GetHoBaseData(QStringLiteral("760")), emRetSuccess);
+    }
+    QCOMPARE(raised->Number(), 429L);
+    QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+    QCOMPARE(raised->Description(), ShopTest::UnmadeDescription(progId, cause));
 }
 
 void tst_CustLookup::version()

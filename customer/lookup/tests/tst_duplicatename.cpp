@@ -6,7 +6,9 @@
 #include "CustLookupF1.h"
 #include "ScriptedMessageService.h"
 #include "Sjis.h"
+#include "SysCommon.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -157,6 +159,8 @@ private slots:
     void failedSearchKeepsTheWindowOpen_data() { ShopTest::addEngineRows(); }
     void failedSearchKeepsTheWindowOpen();
     void withoutAConnectionTheCheckFails();
+    void messagesThatCannotBeMadeRaiseNamed_data();
+    void messagesThatCannotBeMadeRaiseNamed();
     void pickIsSharedOnTheThread();
 };
 
@@ -464,6 +468,70 @@ void tst_DuplicateName::withoutAConnectionTheCheckFails()
     QCOMPARE(msgs.Last().source, QStringLiteral("CustLookupC2.Class_Initialize"));
     QCOMPARE(lookup.GetMKana(kYamada, QString()), -1);
     QCOMPARE(msgs.Count(), 1);
+}
+
+void tst_DuplicateName::messagesThatCannotBeMadeRaiseNamed_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(":search"))) << e << "search" << cannot;
+        QTest::newRow(qPrintable(e + QStringLiteral(":search, made nothing"))) << e << "search" << QString();
+    }
+    QTest::newRow("opening") << "sqlite" << "opening" << cannot;
+    QTest::newRow("opening, made nothing") << "sqlite" << "opening" << QString();
+}
+
+// The boxes of a search that fails and of a connection that would not open
+// are shown by messages made by their name for them. Messages that cannot
+// be made raise out of the handler, named on the first line: the check
+// raises to its caller without opening its window, and the check whose
+// opening failed is not made. No box shows. With the messages back, the
+// same failures show their box.
+void tst_DuplicateName::messagesThatCannotBeMadeRaiseNamed()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, cause);
+    const QString progId = QStringLiteral("SysCommon.SysCommonC1");
+    std::optional<Platform::ComError> raised;
+    if (step == u"opening") {
+        Platform::ScriptedMessageService msgs;
+        QTemporaryDir dir;
+        ShopTest::TestSettings settings(QString(),
+                                        QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("no/folder/shop.db")),
+                                        QStringLiteral("2"));
+        std::shared_ptr<void> unmade = ShopTest::Unmakeable<SysCommon::SysCommonC1>(progId, cause);
+        raised = ShopTest::Raised([] { CustLookupC2 lookup; });
+        QVERIFY(raised);
+        QCOMPARE(msgs.Count(), 0);
+        unmade.reset();
+        CustLookupC2 lookup;
+        QCOMPARE(msgs.Codes(), QStringList{"11002"});
+    } else {
+        ENV(env, "1");
+        // A sex code outside 0 to 2 cannot be listed.
+        env.customer(QStringLiteral("001"), QStringLiteral("1020"), QStringLiteral("1"), kYamada, QString(),
+                     QStringLiteral("7"), QStringLiteral("Null"), 1);
+        CustLookupC2 lookup;
+        std::shared_ptr<void> unmade = ShopTest::Unmakeable<SysCommon::SysCommonC1>(progId, cause);
+        bool shown = false;
+        raised = ShopTest::Raised([&] { check(lookup, kYamada, QString(), [](CustLookupF1*) {}, &shown); });
+        QVERIFY(raised);
+        QVERIFY(!shown);
+        QCOMPARE(env.msgs.Count(), 0);
+        unmade.reset();
+        QCOMPARE(check(lookup, kYamada, QString(), [&](CustLookupF1* w) {
+                     QCOMPARE(env.msgs.Codes(), QStringList{"11001"});
+                     key(w->list(), Qt::Key_Escape);
+                 }, &shown),
+                 -1);
+        QVERIFY(shown);
+    }
+    QCOMPARE(raised->Number(), 429L);
+    QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+    QCOMPARE(raised->Description(), ShopTest::UnmadeDescription(progId, cause));
 }
 
 void tst_DuplicateName::pickIsSharedOnTheThread()

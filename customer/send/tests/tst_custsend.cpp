@@ -4,6 +4,7 @@
 #include "ChainFixture.h"
 #include "ComError.h"
 #include "Factory.h"
+#include "Unmakeable.h"
 
 #include "NameMergeC1.h"
 
@@ -39,6 +40,8 @@ private slots:
     void addinDataGoesWithTheDeletedCustomer();
     void addinSendGoesWithEachCustomer_data() { ShopTest::addEngineRows(); }
     void addinSendGoesWithEachCustomer();
+    void addinThatCannotBeMade_data();
+    void addinThatCannotBeMade();
     void managementRowCommitsAtTheShopFirstAndGoesAgain_data() { ShopTest::addEngineRows(); }
     void managementRowCommitsAtTheShopFirstAndGoesAgain();
     void managementRowStaysUnlessTheShopIsAhead_data();
@@ -461,18 +464,17 @@ struct RecordingAddinSend : CalciteC4 {
 
 // With the add-in switch on at the sending shop, each customer's add-in
 // data goes with it, inside its transactions; a refusal fails the send and
-// leaves that customer pending. Where the add-in cannot be created (not
-// installed) nothing is sent and no message is shown.
+// leaves that customer pending. The add-in registered by the build holds
+// nothing for a customer: the customers go without a word.
 void tst_CustSend::addinSendGoesWithEachCustomer()
 {
     CHAIN(chain);
     chain.a->connection().Execute(QStringLiteral("Insert Into GSYSPARM (PARM_NO, PARM_NAIYO) Values (1090, '1')"));
     chain.save(QStringLiteral("001"), 1001, 1);
-    chain.save(QStringLiteral("001"), 1002, 2);
     chain.msgs.Clear();
-    QCOMPARE(chain.send(QStringLiteral("001")), qint16(-1));
-    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 0L);
-    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 1")), 0L);
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 1L);
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 0")), 0L);
     QCOMPARE(chain.msgs.Count(), 0);
 
     QStringList keys;
@@ -483,20 +485,85 @@ void tst_CustSend::addinSendGoesWithEachCustomer()
         a->refused = refused;
         return a;
     });
-    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
-    QCOMPARE(keys, QStringList({"1001", "1002"}));
-    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 2L);
-
-    refused = QStringLiteral("1003");
+    chain.save(QStringLiteral("001"), 1002, 2);
     chain.save(QStringLiteral("001"), 1003, 3);
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    QCOMPARE(keys, QStringList({"1002", "1003"}));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 3L);
+
+    refused = QStringLiteral("1004");
+    chain.save(QStringLiteral("001"), 1004, 4);
     keys.clear();
     QCOMPARE(chain.send(QStringLiteral("001")), qint16(-1));
-    QCOMPARE(keys, QStringList({"1003"}));
-    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1003")), 0L);
+    QCOMPARE(keys, QStringList({"1004"}));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1004")), 0L);
     QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"),
-                        QStringLiteral("MTRN_UNIQUE_KEY = 1003 And MTRN_TRANSE_FLG = 1")), 0L);
+                        QStringLiteral("MTRN_UNIQUE_KEY = 1004 And MTRN_TRANSE_FLG = 1")), 0L);
 }
 
+void tst_CustSend::addinThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+    for (const QString& e : ShopTest::engines())
+        for (const char* step : {"send", "receive", "download"}) {
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(step))) << e << QString::fromLatin1(step) << cannot;
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(step) + QStringLiteral(", made nothing")))
+                << e << QString::fromLatin1(step) << QString();
+        }
+}
+
+// The add-in switch on where the run works, the add-in's send or receive is
+// made by its name for the run; one that cannot be made (its creator
+// fails, or makes nothing) fails the run before any customer is written,
+// and the customers wait for the next run: the send ends without a word,
+// the receive shows its "11035" pair, the download its "20067" pair. With
+// the add-in back, the same run goes through.
+void tst_CustSend::addinThatCannotBeMade()
+{
+    CHAIN(chain);
+    QFETCH(QString, step);
+    QFETCH(QString, cause);
+    chain.save(QStringLiteral("001"), 1001, 1);
+    const bool sending = step == u"send";
+    if (!sending) QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    TestDb& addinShop = sending ? *chain.a : *chain.b;
+    addinShop.connection().Execute(QStringLiteral("Insert Into GSYSPARM (PARM_NO, PARM_NAIYO) Values (1090, '1')"));
+    auto run = [&]() -> long {
+        if (sending) return chain.send(QStringLiteral("001"));
+        if (step == u"receive") return chain.receive(QStringLiteral("002"));
+        chain.at(QStringLiteral("002"));
+        CustSendC2 c2;
+        return c2.CmDownload(QStringLiteral("001"), QStringLiteral("1001"));
+    };
+    chain.msgs.Clear();
+    {
+        const std::shared_ptr<void> unmade = sending ? ShopTest::Unmakeable<CalciteC4>(kCalciteC4, cause)
+                                                     : ShopTest::Unmakeable<CalciteC5>(kCalciteC5, cause);
+        QCOMPARE(run(), -1L);
+    }
+    if (sending) {
+        QCOMPARE(chain.msgs.Count(), 0);
+        QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 0L);
+        QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 0")), 1L);
+    } else {
+        const QString code = step == u"receive" ? QStringLiteral("11035") : QStringLiteral("20067");
+        QCOMPARE(chain.msgs.Codes(), QStringList(2, code));
+        for (const Platform::MessageRequest& r : chain.msgs.Shown())
+            QCOMPARE(r.source, step == u"receive" ? QStringLiteral("CustSendC2.PrfRecvAll")
+                                                  : QStringLiteral("CustSendC2.CmDownload"));
+        QCOMPARE(chain.rows(*chain.b, QStringLiteral("CBASE")), 0L);
+        QCOMPARE(chain.rows(*chain.b, QStringLiteral("CMENTE_T")), 0L);
+    }
+    chain.msgs.Clear();
+    QCOMPARE(run(), 0L);
+    QCOMPARE(chain.msgs.Count(), 0);
+    QCOMPARE(chain.rows(sending ? *chain.ho : *chain.b, QStringLiteral("CBASE"),
+                        QStringLiteral("CUBS_UNIQUE_KEY = 1001")),
+             1L);
+}
 
 // The shop's management row goes to head office while its next unique key
 // there is lower. Its first hand-over of a send (before the customers)

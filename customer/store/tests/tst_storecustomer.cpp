@@ -6,6 +6,9 @@
 #include "ScriptedMessageService.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
+
+#include "Beryl.h"
 
 #include <QtTest>
 
@@ -261,6 +264,65 @@ private slots:
         const QPair<int, QString> own{4, QStringLiteral("CustStoreC1:Delete Method")};
         QVERIFY(reports.contains(own));
         QCOMPARE(m_msgs->Last().source, own.second);
+    }
+
+    // The components the customer object makes by their names as it is
+    // made: its messages, the system parameters that say whether the add-in
+    // mirrors the saves (1090), and the mirror when it does. One that
+    // cannot be made (its creator fails, or makes nothing) fails the
+    // making of the object, named on the first line of the error; no box
+    // shows.
+    void componentsThatCannotBeMade_data()
+    {
+        QTest::addColumn<QString>("progId");
+        QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+        const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+        QTest::newRow("messages") << "SysCommon.SysCommonC1" << cannot;
+        QTest::newRow("system parameters") << "SysCommon.SysCommonC2" << cannot;
+        QTest::newRow("system parameters made nothing") << "SysCommon.SysCommonC2" << QString();
+        QTest::newRow("add-in mirror") << "Beryl.BerylC2" << cannot;
+        QTest::newRow("add-in mirror made nothing") << "Beryl.BerylC2" << QString();
+    }
+    void componentsThatCannotBeMade()
+    {
+        QFETCH(QString, progId);
+        QFETCH(QString, cause);
+        // Parameter 1090 on: the mirror is made.
+        struct MirrorOn : SysCommon::SysCommonC2 {
+            MirrorOn() : SysCommonC2(QString()) {}
+            int GetSysParm(qint16 number) override
+            {
+                m_naiyo = number == 1090 ? QStringLiteral("1") : QString();
+                return number == 1090 ? 0 : 1;
+            }
+        };
+        std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> mirrorOn;
+        if (progId != u"SysCommon.SysCommonC2")
+            mirrorOn.emplace(QStringLiteral("SysCommon.SysCommonC2"), [] { return std::make_shared<MirrorOn>(); });
+        int mirrors = 0;
+        std::optional<Outside::ScopedRegistration<Outside::BerylC2>> counted;
+        if (progId != u"Beryl.BerylC2")
+            counted.emplace(QStringLiteral("Beryl.BerylC2"), [&] {
+                ++mirrors;
+                return std::make_shared<Outside::BerylC2>();
+            });
+        std::shared_ptr<void> unmade = progId == u"SysCommon.SysCommonC1"
+                                           ? ShopTest::Unmakeable<SysCommon::SysCommonC1>(progId, cause)
+                                       : progId == u"SysCommon.SysCommonC2"
+                                           ? ShopTest::Unmakeable<SysCommon::SysCommonC2>(progId, cause)
+                                           : ShopTest::Unmakeable<Outside::BerylC2>(progId, cause);
+        const auto raised = ShopTest::Raised([] { CustStoreC1 c; });
+        QVERIFY(raised);
+        QCOMPARE(raised->Number(), 429L);
+        QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+        QCOMPARE(raised->Description(), ShopTest::UnmadeDescription(progId, cause));
+        QCOMPARE(m_msgs->Count(), 0);
+        QCOMPARE(mirrors, 0);
+        // The component back, the object is made (with its mirror where
+        // parameter 1090 asks for one).
+        unmade.reset();
+        CustStoreC1 c;
+        QCOMPARE(mirrors, progId == u"SysCommon.SysCommonC1" ? 1 : 0);
     }
 
     void otherAmountText()

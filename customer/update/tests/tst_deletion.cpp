@@ -8,7 +8,9 @@
 #include "CustUpdateC3.h"
 #include "SampleCustomer.h"
 #include "ScriptedMessageService.h"
+#include "SysCommon.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 
 #include <QtTest>
 
@@ -85,6 +87,10 @@ private slots:
     void genericExecutorWritesAndLetsGo();
     void genericExecutorFailureSources_data() { ShopTest::addEngineRows(); }
     void genericExecutorFailureSources();
+    void genericExecutorKeepsOneMessagesObject_data() { ShopTest::addEngineRows(); }
+    void genericExecutorKeepsOneMessagesObject();
+    void genericExecutorMessagesThatCannotBeMade_data();
+    void genericExecutorMessagesThatCannotBeMade();
     void quoteHelpers();
 };
 
@@ -390,6 +396,128 @@ void tst_Deletion::genericExecutorFailureSources()
     QCOMPARE(env.db->count("CBASE"), 1L);
     QCOMPARE(env.scalar("Select CUBS_REMARKS From CBASE Where CUBS_UNIQUE_KEY = 500"), remarks);
     QCOMPARE(env.scalar("Select CUBS_FAMILY_CNT From CBASE Where CUBS_UNIQUE_KEY = 500"), family);
+}
+
+namespace {
+
+// An executor set to write one remark of customer 500: mode 2 (update), a
+// count of pairs (above the one sized, the call itself fails) and the
+// value as an SQL literal.
+std::unique_ptr<CustUpdateC1> remarkOf500(long count, const QString& value)
+{
+    auto x = std::make_unique<CustUpdateC1>();
+    x->subParaClear();
+    x->setCliantNo(500);
+    x->setExMode(2);
+    x->setFldCount(1);
+    x->subParaRedim();
+    x->setFldIndex(1);
+    x->setPropFields(QStringLiteral("CUBS_REMARKS"));
+    x->setPropValue(value);
+    x->setFldCount(count);
+    return x;
+}
+
+// A statement that runs: the executors of the thread let go of their
+// messages object, whatever an earlier test left them.
+void letGoOfTheMessages(Ado::Connection& cn)
+{
+    CustUpdateC1 x;
+    x.setCliantNo(500);
+    x.setPropUDCnt(0);
+    x.setObjConnect(&cn);
+    QVERIFY(x.funcFamilyCntUD());
+}
+
+} // namespace
+
+// The executors of a thread report through one messages object, made by
+// its name for the first report that finds none and let go with the
+// connection after a statement, reported or run: failures of the call
+// itself, which hands no connection, share it.
+void tst_Deletion::genericExecutorKeepsOneMessagesObject()
+{
+    ENV(env);
+    env.customer(500, QStringLiteral("001"), QStringLiteral("2023/06/01"));
+    letGoOfTheMessages(env.cn());
+    int made = 0;
+    Outside::ScopedRegistration<SysCommon::SysCommonC1> counted(QStringLiteral("SysCommon.SysCommonC1"), [&] {
+        ++made;
+        return std::make_shared<SysCommon::SysCommonC1>();
+    });
+    const QString refused = QStringLiteral("'x'; Delete From CBASE");
+    QVERIFY(!remarkOf500(2, QStringLiteral("'a'"))->funcExeSqlCbase());
+    QVERIFY(!remarkOf500(2, QStringLiteral("'a'"))->funcExeSqlCbase());
+    QCOMPARE(made, 1);
+    // A statement refused: reported through the same, which then goes with
+    // the connection.
+    auto x = remarkOf500(1, refused);
+    x->setObjConnect(&env.cn());
+    QVERIFY(!x->funcExeSqlCbase());
+    QCOMPARE(made, 1);
+    env.cn().Open(env.db->connectionString());
+    QVERIFY(!remarkOf500(2, QStringLiteral("'a'"))->funcExeSqlCbase());
+    QCOMPARE(made, 2);
+    // A statement that ran lets it go as well.
+    auto ran = remarkOf500(1, QStringLiteral("'ran'"));
+    ran->setObjConnect(&env.cn());
+    QVERIFY(ran->funcExeSqlCbase());
+    QVERIFY(!remarkOf500(2, QStringLiteral("'a'"))->funcExeSqlCbase());
+    QCOMPARE(made, 3);
+    QCOMPARE(env.msgs.Codes(), QStringList(5, QStringLiteral("11015")));
+    QCOMPARE(env.scalar("Select CUBS_REMARKS From CBASE Where CUBS_UNIQUE_KEY = 500"), QStringLiteral("ran"));
+}
+
+void tst_Deletion::genericExecutorMessagesThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(":statement"))) << e << "statement" << cannot;
+        QTest::newRow(qPrintable(e + QStringLiteral(":statement, made nothing"))) << e << "statement" << QString();
+        QTest::newRow(qPrintable(e + QStringLiteral(":call"))) << e << "call" << cannot;
+    }
+}
+
+// Messages that cannot be made for a failure's report raise out of the
+// report to the caller, named on the first line, in place of the box and
+// the answer; nothing is written. With the messages back the same failure
+// is reported (11015) and answers False.
+void tst_Deletion::genericExecutorMessagesThatCannotBeMade()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, cause);
+    ENV(env);
+    env.customer(500, QStringLiteral("001"), QStringLiteral("2023/06/01"));
+    const QString remarks = env.scalar("Select CUBS_REMARKS From CBASE Where CUBS_UNIQUE_KEY = 500");
+    const QString progId = QStringLiteral("SysCommon.SysCommonC1");
+    auto failing = [&] {
+        auto x = step == u"call" ? remarkOf500(2, QStringLiteral("'a'")) : remarkOf500(1, QStringLiteral("'x'; Delete From CBASE"));
+        x->setObjConnect(&env.cn());
+        return x;
+    };
+    letGoOfTheMessages(env.cn());
+    {
+        std::shared_ptr<void> unmade = ShopTest::Unmakeable<SysCommon::SysCommonC1>(progId, cause);
+        auto x = failing();
+        const auto raised = ShopTest::Raised([&] { x->funcExeSqlCbase(); });
+        QVERIFY(raised);
+        QCOMPARE(raised->Number(), 429L);
+        QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+        QCOMPARE(raised->Description(), ShopTest::UnmadeDescription(progId, cause));
+        QCOMPARE(env.msgs.Count(), 0);
+    }
+    if (env.cn().State() != static_cast<int>(Ado::adStateOpen))
+        env.cn().Open(env.db->connectionString());
+    QVERIFY(!failing()->funcExeSqlCbase());
+    QCOMPARE(env.msgs.Codes(), QStringList{"11015"});
+    QCOMPARE(env.msgs.Last().source,
+             step == u"call" ? QStringLiteral("CustUpdate.funcExeSqlCbase") : QStringLiteral("CustUpdate.funcCreateSql"));
+    if (env.cn().State() != static_cast<int>(Ado::adStateOpen))
+        env.cn().Open(env.db->connectionString());
+    QCOMPARE(env.scalar("Select CUBS_REMARKS From CBASE Where CUBS_UNIQUE_KEY = 500"), remarks);
 }
 
 void tst_Deletion::quoteHelpers()

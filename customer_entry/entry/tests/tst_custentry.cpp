@@ -43,6 +43,7 @@
 #include "Sjis.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 #include "TabTitles.h"
 
 #include <QAbstractItemView>
@@ -408,6 +409,10 @@ private slots:
     void errorBoxesNameTheirProcedure();
     void lostSessionInTheSaveToldOnce();
     void faceLinkMadeAtTheStart();
+    void faceKeyWhoseLinkCannotBeMade_data();
+    void faceKeyWhoseLinkCannotBeMade();
+    void facePicturesOfTheSaveThatCannotBeMade_data();
+    void facePicturesOfTheSaveThatCannotBeMade();
     void goodsPicturesOfTheSaveThatCannotBeMade_data();
     void goodsPicturesOfTheSaveThatCannotBeMade();
     void lockOutOfReachIsNoOtherTerminal_data();
@@ -4562,6 +4567,127 @@ void tst_CustEntry::faceLinkMadeAtTheStart()
     QCOMPARE(other.form()->keyBar()->ButtonCaption(9), QString());
     o.fkey(12);
     QCOMPARE(other.ends.size(), 1);
+}
+
+void tst_CustEntry::faceKeyWhoseLinkCannotBeMade_data()
+{
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    QTest::newRow("face-picture link") << QStringLiteral("オブジェクトを作成できません。");
+    QTest::newRow("face-picture link made nothing") << QString();
+}
+
+// The face-picture key lets its link object go after each use and makes a
+// new one by its name when it holds none: one that cannot be made says
+// 21076, and the face picture is off for the customer, so that the save
+// does not update the link's customer.
+void tst_CustEntry::faceKeyWhoseLinkCannotBeMade()
+{
+    QFETCH(QString, cause);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    QTemporaryDir root;
+    m_settings->set(QStringLiteral("PictureRoot"), root.path());
+    Ado::Connection& cn = db->connection();
+    sysParm(cn, 1220, QStringLiteral("1"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    // The customer's own face picture, known to the face-picture system.
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_LYRA_KEY = 77, CUBS_JPG_PATH = '202611\\101_000' "
+                              "WHERE CUBS_UNIQUE_KEY = 101"));
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Dat/JPG/202611")));
+    {
+        QFile own(root.filePath(QStringLiteral("Dat/JPG/202611/101_000.JPG")));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        QImage(4, 4, QImage::Format_RGB32).save(&own, "PNG");
+    }
+    m_settings->set(QStringLiteral("area"), QStringLiteral("1"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    QStringList faces;
+    QList<qint32> answers;
+    bool fails = false;
+    Outside::ScopedRegistration<Outside::CLYRA_IF> face(Outside::kCLYRA_IF, [&]() -> std::shared_ptr<Outside::CLYRA_IF> {
+        if (!fails) return std::make_shared<FacePictures>(faces, answers);
+        if (cause.isEmpty()) return nullptr;
+        throw Platform::ComError(429, cause);
+    });
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(9), QStringLiteral("09 素顔"));
+    // The link made at the start shows the picture and goes.
+    d.fkey(9);
+    QCOMPARE(messages.Count(), 0);
+    fails = true;
+    d.fkey(9);
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("21076")});
+    QVERIFY(!t.entry.Module().publ_FacePicLinked);
+    QVERIFY(t.form()->isVisible());
+    d.fkey(12);
+    QCOMPARE(t.ends.size(), 1);
+}
+
+void tst_CustEntry::facePicturesOfTheSaveThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    QTest::newRow("face pictures of the save") << QStringLiteral("オブジェクトを作成できません。");
+    QTest::newRow("face pictures made nothing") << QString();
+}
+
+// A customer whose examinations have work pictures has them written
+// through the face-picture link, made by its name through the screens'
+// creation for the save when the form holds none: one that cannot be made
+// is named in the save's box (the number, then the name and the cause on
+// two lines), nothing is stored, the work pictures stay and key 01 stays;
+// with the link back the same key saves and stores the picture.
+void tst_CustEntry::facePicturesOfTheSaveThatCannotBeMade()
+{
+    QFETCH(QString, cause);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    QTemporaryDir root;
+    m_settings->set(QStringLiteral("PictureRoot"), root.path());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
+                              "GLS_INQ_NO) VALUES ('012', 101, 1, '2026/12/13', '0120000000009')"));
+    const QDir work(root.filePath(QStringLiteral("WorkJPG/202612")));
+    QVERIFY(work.mkpath(QStringLiteral(".")));
+    {
+        QFile f(work.filePath(QStringLiteral("101_001.JPG")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Outside::RegisterCustomerLinks();
+    std::shared_ptr<void> unmade = ShopTest::Unmakeable<Outside::CLYRA_IF>(Outside::kCLYRA_IF, cause);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.type(QStringLiteral("再来店"));
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Count(), 1);
+    QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
+    QCOMPARE(messages.Last().text, QStringLiteral("429 : ") + ShopTest::UnmadeDescription(Outside::kCLYRA_IF, cause));
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QString());
+    QVERIFY(work.exists(QStringLiteral("101_001.JPG")));
+    QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
+    QCOMPARE(t.ends.size(), 0);
+
+    unmade.reset();
+    QStringList faces;
+    QList<qint32> answers;
+    Outside::ScopedRegistration<Outside::CLYRA_IF> face(
+        Outside::kCLYRA_IF, [&] { return std::make_shared<FacePictures>(faces, answers); });
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(faces, QStringList{QStringLiteral("0120000000009 30 101_001.JPG")});
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("再来店"));
 }
 
 // The row lock of a revisit, a deletion and a customer picked by name in a

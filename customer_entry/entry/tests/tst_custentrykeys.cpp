@@ -25,6 +25,7 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 #include "TabTitles.h"
+#include "Unmakeable.h"
 
 #include <QApplication>
 #include <QImage>
@@ -185,6 +186,8 @@ private slots:
     void familyListOfKey3_data() { ShopTest::addEngineRows(); }
     void familyListOfKey3();
     void referrerListAndAddinOfKey10();
+    void referrerListThatCannotBeMade_data();
+    void referrerListThatCannotBeMade();
     void pictureShownAtStart();
     void addinFollowsThePickedCustomer();
     void familyBySameNameOfKey3_data() { ShopTest::addEngineRows(); }
@@ -243,6 +246,52 @@ void tst_CustEntryKeys::familyListOfKey3()
     QCOMPARE(picks.shown, QStringList());
     QCOMPARE(messages.Codes(), QStringList{QStringLiteral("22001")});
     FormDriver(t.form()).fkey(12);
+}
+
+void tst_CustEntryKeys::referrerListThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    QTest::newRow("referrer list") << QStringLiteral("オブジェクトを作成できません。");
+    QTest::newRow("referrer list made nothing") << QString();
+}
+
+// Key 10 makes the referrer list by its name through the screens'
+// creation: one that cannot be made is named in the key's box (the number,
+// then the name and the cause on two lines) and the key does nothing more;
+// the form stays. With the list back the same key opens it.
+void tst_CustEntryKeys::referrerListThatCannotBeMade()
+{
+    QFETCH(QString, cause);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0);
+    setParm(cn, 2240, QStringLiteral("1"));
+    Platform::ScriptedMessageService messages;
+    std::shared_ptr<void> unmade = ShopTest::Unmakeable<Outside::NephriteC1>(Outside::kNephriteC1, cause);
+    Terminal t(*db);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    messages.Clear();
+    d.fkey(10);
+    QCOMPARE(messages.Count(), 1);
+    QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:ocx_FuncKeyBar_KeyClick Event"));
+    QCOMPARE(messages.Last().text, QStringLiteral("429 : ") + ShopTest::UnmadeDescription(Outside::kNephriteC1, cause));
+    QVERIFY(t.form()->isVisible());
+
+    unmade.reset();
+    auto list = std::make_shared<ReferrerListDouble>();
+    Outside::ScopedRegistration<Outside::NephriteC1> reg(Outside::kNephriteC1, [list] { return list; });
+    messages.Clear();
+    d.fkey(10);
+    QCOMPARE(list->given, QStringLiteral("101|1|1"));
+    QVERIFY(!t.form()->isVisible());
+    emit list->ShowEnd();
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(messages.Count(), 0);
+    messages.QueueAnswer(Platform::vbYes);
+    d.fkey(12);
+    QCOMPARE(t.ends.size(), 1);
 }
 
 void tst_CustEntryKeys::referrerListAndAddinOfKey10()

@@ -29,6 +29,7 @@
 #include "SubLinkC1.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 #include "TabTitles.h"
 
 #include <QApplication>
@@ -802,6 +803,66 @@ private slots:
                  QStringList{kGlasses});
         QCOMPARE(TableRows(cn, "SELECT CUBS_KANA_MEI FROM CBASE WHERE CUBS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey)),
                  QStringList{"ﾔﾏﾀﾞ ﾀﾛｳ"});
+    }
+
+    // The slip the screens open with brings its pictures through the
+    // components made by their names through the screens' creation: the
+    // face picture through the face-picture link (1220), the goods pictures
+    // through the goods-picture component (1280). One that cannot be made
+    // (its creator fails, or makes nothing) ends the routine that needed it
+    // in its box (the number, then the name and the cause on two lines);
+    // the form opens all the same.
+    void slipLinkComponentsThatCannotBeMade_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("switchOn");
+        QTest::addColumn<QString>("progId");
+        QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+        QTest::addColumn<QString>("title");   // the box of the routine that needed it
+        const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+        const QString face = QStringLiteral("CustEntryF1:prf_GetPictureFile Function");
+        const QString link = QStringLiteral("CustEntryF1:prf_ExecRenkei Function");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":face picture")) << e << 1220 << Outside::kCLYRA_IF << cannot << face;
+            QTest::newRow(qPrintable(e + ":face picture made nothing"))
+                << e << 1220 << Outside::kCLYRA_IF << QString() << face;
+            QTest::newRow(qPrintable(e + ":goods pictures")) << e << 1280 << Outside::kJasperC1 << cannot << link;
+            QTest::newRow(qPrintable(e + ":goods pictures made nothing"))
+                << e << 1280 << Outside::kJasperC1 << QString() << link;
+            // The face picture fetched is announced to the goods pictures.
+            QTest::newRow(qPrintable(e + ":goods pictures told of the face picture"))
+                << e << 1220 << Outside::kJasperC1 << cannot << link;
+        }
+    }
+    void slipLinkComponentsThatCannotBeMade()
+    {
+        QFETCH(int, switchOn);
+        QFETCH(QString, progId);
+        QFETCH(QString, cause);
+        QFETCH(QString, title);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (" + Ado::Sql::Integer(switchOn) + ", '1')");
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        Outside::RegisterCustomerLinks();
+        const std::shared_ptr<void> unmade = progId == Outside::kCLYRA_IF
+                                                 ? ShopTest::Unmakeable<Outside::CLYRA_IF>(progId, cause)
+                                                 : ShopTest::Unmakeable<Outside::JasperC1>(progId, cause);
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(msgs.Last().title, title);
+        QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + ShopTest::UnmadeDescription(progId, cause));
+        QVERIFY(entry.Form()->isVisible());
+        QVERIFY(ends.isEmpty());
+        entry.Form()->close();
     }
 
     // The program's own reception reader and link: the visitor the

@@ -14,7 +14,9 @@
 #include "Report.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
+#include "SysCommon.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 
 #include <QApplication>
 #include <QFile>
@@ -1106,6 +1108,69 @@ private slots:
         w.d->settle();
         QCOMPARE(msgs.Count(), 0);
         QCOMPARE(c->HOCHO()->Item(1)->DENPYO_NO(), QStringLiteral("321"));
+    }
+
+    // The box of a connection that would not open is shown by messages made
+    // by their name for it. Messages that cannot be made (their creator
+    // fails, or makes nothing) raise out of the window's load to the caller
+    // of ShowHocho, named on the first line: no window and no 11001. With
+    // the messages back the window opens and says 11001.
+    void messagesOfTheConnectionBoxThatCannotBeMade_data()
+    {
+        QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+        QTest::newRow("messages") << QStringLiteral("オブジェクトを作成できません。");
+        QTest::newRow("messages made nothing") << QString();
+    }
+    void messagesOfTheConnectionBoxThatCannotBeMade()
+    {
+        QFETCH(QString, cause);
+        const QString progId = QStringLiteral("SysCommon.SysCommonC1");
+        m_settings->set(QStringLiteral("DBPARMC"), QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db"));
+        // Which creation of the messages serves the connection's box: the
+        // window's sales control makes its own before.
+        struct Noting : Platform::ScriptedMessageService {
+            int* made = nullptr;
+            int at = 0;
+            int SourceBox(const QString& text, int buttons, const QString& title, const QString& code,
+                          const QString& source) override
+            {
+                if (source == QLatin1String("Agate.HearingLogF1.funcDBConnect") && !at) at = *made;
+                return ScriptedMessageService::SourceBox(text, buttons, title, code, source);
+            }
+        } msgs;
+        int made = 0;
+        msgs.made = &made;
+        auto c = Customer(QStringLiteral("8114"));
+        {
+            Outside::ScopedRegistration<SysCommon::SysCommonC1> counted(progId, [&] {
+                ++made;
+                return std::make_shared<SysCommon::SysCommonC1>();
+            });
+            Opened w(*c, 0);
+            w.entry.FormClose();
+        }
+        QVERIFY(msgs.at > 0);
+        const int boxAt = msgs.at;
+        msgs.Clear();
+        made = 0;
+        Outside::ScopedRegistration<SysCommon::SysCommonC1> unmade(progId, [&]() -> std::shared_ptr<SysCommon::SysCommonC1> {
+            if (++made != boxAt) return std::make_shared<SysCommon::SysCommonC1>();
+            if (cause.isEmpty()) return nullptr;
+            throw Platform::ComError(429, cause, progId);
+        });
+        HearingLogC1 entry;
+        entry.setObj_CUST(c.get());
+        entry.setKanaNM(QStringLiteral("ﾎﾁｮｳ ﾀﾛｳ"));
+        entry.setKanjiNM(QStringLiteral("補聴 太郎"));
+        entry.setRetailCheck(std::make_shared<FixedCheck>(true));
+        const auto raised = ShopTest::Raised([&] { entry.ShowHocho(0); });
+        QVERIFY(raised);
+        QCOMPARE(raised->Number(), 429L);
+        QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+        QCOMPARE(raised->Description(), ShopTest::UnmadeDescription(progId, cause));
+        QVERIFY(!entry.window() || !entry.window()->isVisible());
+        for (const auto& m : msgs.Shown())
+            QVERIFY(m.source != QLatin1String("Agate.HearingLogF1.funcDBConnect"));
     }
 
     void keyOperationsReportTheirOwnErrors_data()

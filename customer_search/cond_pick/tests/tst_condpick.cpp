@@ -31,6 +31,9 @@
 #include "Settings.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
+
+#include "OlivineC1.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -414,6 +417,8 @@ private slots:
     void dialog_checks();
     void postal_code_picked_with_key_04_data();
     void postal_code_picked_with_key_04();
+    void postal_addresses_that_cannot_be_made_data();
+    void postal_addresses_that_cannot_be_made();
     void failed_save_writes_nothing_data() { ShopTest::addEngineRows(); }
     void failed_save_writes_nothing();
     void switch_to_reference_asks_when_changed_data() { ShopTest::addEngineRows(); }
@@ -1968,6 +1973,87 @@ void tst_CondPick::postal_code_picked_with_key_04()
     QCOMPARE(t.pufn_Get_CondFlg(60, 1) + u'=' + t.pufn_Get_CondCond(60, 1), stored);
 }
 
+void tst_CondPick::postal_addresses_that_cannot_be_made_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+    QTest::newRow("code dialog, key 04") << "key 04" << cannot;
+    QTest::newRow("code dialog, key 04, made nothing") << "key 04" << QString();
+    QTest::newRow("code dialog, a typed code") << "typed code" << cannot;
+    QTest::newRow("reference screen") << "reference" << cannot;
+    QTest::newRow("reference screen, made nothing") << "reference" << QString();
+}
+
+// The postal-address component is made by its name when an address is
+// first asked for. One that cannot be made (its creator fails, or makes
+// nothing): in the code dialog of item 60 the key's box names it (the
+// number, then the name and the cause on two lines), the field and its
+// name stay empty and the dialog stays; on the reference screen the text
+// of the item cannot be built, and its row stays empty without a word.
+void tst_CondPick::postal_addresses_that_cannot_be_made()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, cause);
+    const QString zip = g_dir.filePath(QStringLiteral("zip-unmade.txt"));
+    QFile f(zip);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("0600001\t01\t北海道札幌市中央区\t北一条西\t\n").toUtf8());
+    f.close();
+    const QString before = Platform::Settings::Common(QStringLiteral("ZipData"));
+    g_settings->set(QStringLiteral("ZipData"), zip);
+    const auto restore = qScopeGuard([&] { g_settings->set(QStringLiteral("ZipData"), before); });
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    // The name as the program registers it, so that it comes back.
+    MakeMasters(&db->connection());
+    std::shared_ptr<void> unmade = ShopTest::Unmakeable<CustEntryLib::OlivineC1>(kOlivineC1, cause);
+    if (step == u"reference") {
+        db->connection().Execute(
+            QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 600001 WHERE COND_ITEM_NO = 60"));
+        {
+            CondPickF1 ref(s.program);
+            QCOMPARE(msg.Count(), 0);
+            QCOMPARE(ref.Rows().size(), size_t(1));
+            for (const QString& line : ref.Rows().at(0).lines) QVERIFY(line.isEmpty());
+        }
+        unmade.reset();
+        CondPickF1 ref(s.program);
+        QCOMPARE(msg.Count(), 0);
+        QString text;
+        for (const QString& line : ref.Rows().at(0).lines) text += line;
+        QVERIFY2(text.contains(QStringLiteral("060-0001：北海道")), qPrintable(text));
+        return;
+    }
+    auto form = s.open();
+    FormDriver d(form.get());
+    CondDefDialog* dlg = openItem(*form, d, 60);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    if (step == u"key 04") {
+        dd.fkey(4);
+    } else {
+        dd.type(QStringLiteral("0600001"));
+        dd.enter();
+    }
+    dd.settle();
+    QCOMPARE(msg.Count(), 1);
+    QVERIFY2(msg.Last().text.startsWith(QStringLiteral("429 : ") + ShopTest::UnmadeDescription(kOlivineC1, cause)),
+             qPrintable(msg.Last().text));
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(dd.text(QStringLiteral("lbl_Tab6_Data_1")), QString());
+    unmade.reset();
+    msg.Clear();
+    dd.focus(QStringLiteral("ocx_Tab6_Data_1"));
+    dd.type(QStringLiteral("0600001"));
+    dd.enter();
+    dd.settle();
+    QCOMPARE(msg.Count(), 0);
+    QCOMPARE(dd.text(QStringLiteral("lbl_Tab6_Data_1")), QStringLiteral("北海道札幌市中央区北一条西"));
+}
+
 // ------------------------------------------------------------ checks
 
 void tst_CondPick::dialog_checks_data()
@@ -2263,8 +2349,10 @@ void tst_CondPick::save_stands_when_the_view_builder_cannot_be_made()
     QCOMPARE(msg.Count(), 2);
     const Platform::MessageRequest box = msg.Shown().first();
     QCOMPARE(box.title, QStringLiteral("CondDefF1:prf_Save Function"));
-    QVERIFY2(box.text.startsWith(QStringLiteral("429")), qPrintable(box.text));
-    QVERIFY2(box.text.contains(cause.isEmpty() ? CondViewLib::kCondViewProgId : cause), qPrintable(box.text));
+    // The number, then the builder's name on a line of its own before the cause.
+    QVERIFY2(box.text.startsWith(QStringLiteral("429 : ") + CondViewLib::kCondViewProgId + QStringLiteral("\r\n")),
+             qPrintable(box.text));
+    if (!cause.isEmpty()) QVERIFY2(box.text.endsWith(cause), qPrintable(box.text));
     QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), before);
 
     // The builder back, the next save rebuilds the views.

@@ -27,6 +27,7 @@
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
+#include "Halite.h"
 #include "MasterLib.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
@@ -163,7 +164,7 @@ void tick(HitListF1* list)
     QMetaObject::invokeMethod(list->Timer1, "timeout");
 }
 
-class HaliteDouble : public HaliteLink {
+class HaliteDouble : public Outside::HaliteC1 {
 public:
     static inline int calls = 0;
     static inline int answer = 0;
@@ -208,6 +209,8 @@ private slots:
     void layoutFromTableAndCustomerNumberCompletion();
     void dailyCleanupOncePerBusinessDate_data() { ShopTest::addEngineRows(); }
     void dailyCleanupOncePerBusinessDate();
+    void theCloseRunsTheInstalledCleanup_data() { ShopTest::addEngineRows(); }
+    void theCloseRunsTheInstalledCleanup();
     void headOfficeChoosesTheWorkingStore_data();
     void headOfficeChoosesTheWorkingStore();
     void headOfficeReferenceHoldsForTheChosenCustomerOnly_data() { ShopTest::addEngineRows(); }
@@ -334,7 +337,7 @@ void tst_CustCall::dailyCleanupOncePerBusinessDate()
     Ado::Connection& cn = db->connection();
     Platform::ScriptedMessageService msgs;
     SysCommon::SysCommonC1 messages;
-    Outside::ScopedRegistration<HaliteLink> reg(QStringLiteral("Halite.HaliteC1"),
+    Outside::ScopedRegistration<Outside::HaliteC1> reg(QStringLiteral("Halite.HaliteC1"),
                                                 [] { return std::make_shared<HaliteDouble>(); });
     HaliteDouble::calls = 0;
     auto stamp = [&] {
@@ -370,6 +373,67 @@ void tst_CustCall::dailyCleanupOncePerBusinessDate()
     QCOMPARE(stamp(), QStringLiteral("1899/12/30"));
     DailyCleanup(cn, Common::ZeroDate(), QStringLiteral("顧客登録"), messages);
     QCOMPARE(HaliteDouble::calls, 3);
+}
+
+namespace {
+
+// The clean-up of the build, counted as it is made and run.
+class CountedCleanup : public Outside::HaliteC1 {
+public:
+    CountedCleanup(std::shared_ptr<Outside::HaliteC1> installed, QList<int>& answers)
+        : m_installed(std::move(installed)), m_answers(answers)
+    {
+    }
+    int DBDelete() override
+    {
+        m_answers << m_installed->DBDelete();
+        return m_answers.last();
+    }
+
+private:
+    std::shared_ptr<Outside::HaliteC1> m_installed;
+    QList<int>& m_answers;
+};
+
+} // namespace
+
+// The clean-up the build registers under its name answers as an installed
+// clean-up that finds nothing to remove: the roster's close makes it, runs
+// it without a box and stamps the business date; a second close on the
+// same date runs nothing.
+void tst_CustCall::theCloseRunsTheInstalledCleanup()
+{
+    QFETCH(QString, engine);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    Ado::Connection& cn = db->connection();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    const Outside::Factory::Entry installed = Outside::Factory::Find(Outside::kHaliteC1);
+    QVERIFY(installed);
+    QList<int> answers;
+    Outside::ScopedRegistration<Outside::HaliteC1> counted(Outside::kHaliteC1, [&] {
+        return std::make_shared<CountedCleanup>(
+            std::static_pointer_cast<Outside::HaliteC1>(installed.create()), answers);
+    });
+    auto stamp = [&] {
+        return cn.Query(QStringLiteral("SELECT YOBI_STR1 FROM GBAKCHK WHERE BACKSEQ = 1")).Fields(0).Text();
+    };
+    const QString before = stamp();
+    SysCommon::SysCommonC3 businessDate;
+    QCOMPARE(businessDate.funcKihyobi(), 0);
+    const QString today = businessDate.KIHYOBI().toString(QStringLiteral("yyyy/MM/dd"));
+    QVERIFY(before != today);
+    for (int time = 1; time <= 2; ++time) {
+        CustCallF1 screen(&cn, QStringLiteral("001"));
+        screen.show();
+        screen.close();
+        QCOMPARE(answers, QList<int>{0});
+        QCOMPARE(stamp(), today);
+    }
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 // With parameter 2060 on, the items follow T_TREMS_NO: captions and rows
@@ -1311,6 +1375,7 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed_data()
             "inquiry");
         row("list's store master", QStringLiteral("MasterLib.MasterLibC2"), QStringLiteral("オブジェクトを作成できません。"),
             "list");
+        row("list's store master made nothing", QStringLiteral("MasterLib.MasterLibC2"), QString(), "list");
         row("clean-up", QStringLiteral("Halite.HaliteC1"), QStringLiteral("オブジェクトを作成できません。"), "clean-up");
         row("messages", QStringLiteral("SysCommon.SysCommonC1"), QStringLiteral("オブジェクトを作成できません。"), "start");
         row("system parameters", QStringLiteral("SysCommon.SysCommonC2"), QStringLiteral("ファイルが見つかりません。"),
@@ -1389,7 +1454,7 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
             : progId == u"SysCommon.SysCommonC1"           ? unmakeable<SysCommon::SysCommonC1>(progId, cause)
             : progId == u"SysCommon.SysCommonC2"           ? unmakeable<SysCommon::SysCommonC2>(progId, cause)
             : progId == u"SysCommon.SysCommonC3"           ? unmakeable<SysCommon::SysCommonC3>(progId, cause)
-                                                           : unmakeable<HaliteLink>(progId, cause);
+                                                           : unmakeable<Outside::HaliteC1>(progId, cause);
         QVERIFY(raised);
         QCOMPARE(raised->Number(), 429L);
         QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));

@@ -16,13 +16,16 @@
 #include "Factory.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
+#include "Pyrite.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 
 #include <QtTest>
 
 #include <algorithm>
+#include <optional>
 
 using namespace HitListLib;
 namespace Sql = Ado::Sql;
@@ -206,6 +209,8 @@ private slots:
     void selectionAfterAFill();
     void theListsDatabaseFollowsTheAreaKind_data();
     void theListsDatabaseFollowsTheAreaKind();
+    void componentsThatCannotBeMade_data();
+    void componentsThatCannotBeMade();
 };
 
 // The shop-terminal statement for one criterion at a time: the condition
@@ -1225,6 +1230,110 @@ void tst_HitList::theListsDatabaseFollowsTheAreaKind()
     QCOMPARE(entry->calls, QStringList{lists == u"shop" ? QStringLiteral("000|1|1|1|") : QStringLiteral("000|2|1|1|")});
     QCOMPARE(State().AreaKind, lists == u"shop" ? 1 : (area == u"2" ? 2 : 0));
     QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_HitList::componentsThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("progId");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("codes");
+    const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+    QTest::newRow("dial-up") << Outside::kPyriteC1 << cannot << "head office" << QStringList();
+    QTest::newRow("dial-up made nothing") << Outside::kPyriteC1 << QString() << "head office" << QStringList();
+    QTest::newRow("download") << kCustSendProgId << cannot << "head office" << QStringList();
+    QTest::newRow("download made nothing") << kCustSendProgId << QString() << "head office" << QStringList();
+    QTest::newRow("registration of a single match") << kCustEntryProgId << cannot << "single" << QStringList();
+    QTest::newRow("registration of a single match made nothing")
+        << kCustEntryProgId << QString() << "single" << QStringList();
+    QTest::newRow("registration of the chosen customer") << kCustEntryProgId << cannot << "list" << QStringList{"21064"};
+    QTest::newRow("registration of the chosen customer made nothing")
+        << kCustEntryProgId << QString() << "list" << QStringList{"21064"};
+}
+
+// The components the search makes by their names as it needs them: the
+// dial-up line and the download of a shop's head-office search, and
+// registration when the caller handed none. One that cannot be made (its
+// creator fails, or makes nothing) is a failure of its step: the search
+// ends with -1 and no box, the line to head office is down again; at the
+// list, "21064" under "HitList.HitListF1" and the list stays. Nothing is
+// downloaded or opened. With the component back the same search opens the
+// customer.
+void tst_HitList::componentsThatCannotBeMade()
+{
+    QFETCH(QString, progId);
+    QFETCH(QString, cause);
+    QFETCH(QString, step);
+    QFETCH(QStringList, codes);
+    auto shop = ShopTest::TestDb::sqlite();
+    auto office = ShopTest::TestDb::sqlite();
+    const bool headOffice = step == u"head office";
+    ShopTest::TestSettings settings(shop->connectionString(), office->connectionString(), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = headOffice ? office->connection() : shop->connection();
+    // Head office's customers of another store; the working store's own.
+    const char* store = headOffice ? "002" : "001";
+    addCustomer(cn, {9, store, "ﾕﾆｰｸ", "唯一", 1, "", "", "", ""});
+    if (step == u"list") addCustomer(cn, {10, store, "ﾕﾆｺ", "由仁子", 2, "", "", "", ""});
+    // The names as the library registers them, so that each comes back
+    // when its failing creator goes.
+    Outside::RegisterPyrite();
+    RegisterCustSendLink();
+    auto download = std::make_shared<DownloadDouble>();
+    auto entry = std::make_shared<EntryDouble>();
+    std::optional<Outside::ScopedRegistration<CustSendLink>> downloads;
+    if (progId != kCustSendProgId) downloads.emplace(kCustSendProgId, [download] { return download; });
+    std::shared_ptr<void> unmade = progId == Outside::kPyriteC1 ? ShopTest::Unmakeable<Outside::PyriteC1>(progId, cause)
+                                 : progId == kCustSendProgId    ? ShopTest::Unmakeable<CustSendLink>(progId, cause)
+                                                                : ShopTest::Unmakeable<CustEntryLink>(progId, cause);
+    HitListC1 list;
+    if (progId != kCustEntryProgId) list.setCmEntryObject(entry);
+    list.setProc(kbn_Sairai);
+    list.setTenpo(QStringLiteral("001"));
+    list.setTaTenSrc(headOffice);
+    list.setKanaMei(QStringLiteral("ﾕﾆ"));
+    HitListF1* f = list.listWindow();
+    auto choose = [&] {
+        tick(f);
+        QVERIFY(f->grid()->isEnabled());
+        Platform::Testing::FormDriver d(f);
+        f->grid()->setRow(1);
+        d.focus(QStringLiteral("grdGaitou"));
+        d.enter();
+    };
+    list.Show();
+    if (step == u"list") {
+        QCOMPARE(list.ShowRetValue(), 0L);
+        choose();
+        QVERIFY(f->isVisible());
+    } else {
+        QCOMPARE(list.ShowRetValue(), -1L);
+        QVERIFY(!f->isVisible());
+    }
+    QCOMPARE(msgs.Codes(), codes);
+    if (!codes.isEmpty()) QCOMPARE(msgs.Last().source, QStringLiteral("HitList.HitListF1"));
+    QVERIFY(download->calls.isEmpty());
+    QVERIFY(entry->calls.isEmpty());
+    QCOMPARE(State().HeadOfficeLink, 0);
+    QCOMPARE(State().DialState, 0);
+    QVERIFY(!State().DialObject && !State().DownloadObject);
+    QVERIFY(!QApplication::overrideCursor());
+
+    unmade.reset();
+    std::optional<Outside::ScopedRegistration<CustEntryLink>> entries;
+    if (progId == kCustEntryProgId) entries.emplace(kCustEntryProgId, [entry] { return entry; });
+    if (progId == kCustSendProgId) downloads.emplace(kCustSendProgId, [download] { return download; });
+    msgs.Clear();
+    if (step == u"list") {
+        choose();
+    } else {
+        list.Show();
+        QCOMPARE(list.ShowRetValue(), 0L);
+    }
+    QCOMPARE(entry->calls.size(), 1);
+    QCOMPARE(download->calls, headOffice ? QStringList{"002|9"} : QStringList());
+    QVERIFY(msgs.Codes().isEmpty());
+    f->close();
 }
 
 QTEST_MAIN(tst_HitList)

@@ -18,6 +18,7 @@
 #include "ScriptedMessageService.h"
 #include "Settings.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -287,6 +288,8 @@ private slots:
     void missingMasterReaderEndsTheFillQuietly();
     void customerReaderMadeByName_data() { ShopTest::addEngineRows(); }
     void customerReaderMadeByName();
+    void componentsThatCannotBeMade_data();
+    void componentsThatCannotBeMade();
 };
 
 namespace {
@@ -1263,6 +1266,124 @@ void tst_VisitSlip::slipsPrintedToAFolderKeepTheirFiles()
         p.start(QStringLiteral("pdftotext"), {dir.filePath(f), QStringLiteral("-")});
         p.waitForFinished(30000);
         QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("田中")), qPrintable(f));
+    }
+}
+
+void tst_VisitSlip::componentsThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("unmade");   // "name#n": its n-th creation of the print fails (0: every one)
+    QTest::addColumn<QString>("cause");        // empty: the creator makes nothing
+    QTest::addColumn<int>("syori");            // 1 a reception's slip, 2 a customer's
+    QTest::addColumn<QString>("outcome");      // the print's answer, or "raised"
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<int>("printed");
+    QTest::addColumn<QString>("storeText");    // Fld_STORE_NM_CD of the page printed
+    QTest::addColumn<QString>("kigyo");        // the company code: 000008 prints the company's slips
+    const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+    const QString sys = QStringLiteral("SysCommon.SysCommonC1#0");
+    const QString store = QStringLiteral("MasterLib.MasterLibC2#0");
+    const QString kinds = QStringLiteral("MasterLib.MasterLibC6#1");
+    const QString items = QStringLiteral("MasterLib.MasterLibC6#2");
+    const QString free = QStringLiteral("MasterLib.MasterLibFreeDef#0");
+    const QString shown = QStringLiteral("本店  (001)");
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](const char* name, const QStringList& unmade, const QString& why, int syori, const char* outcome,
+                       const QStringList& codes, int printed, const QString& storeText,
+                       const QString& kigyo = QStringLiteral("000001")) {
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(name)))
+                << e << unmade << why << syori << QString::fromLatin1(outcome) << codes << printed << storeText << kigyo;
+        };
+        // The message of a check that fails is shown by messages made for it.
+        row("messages of a failed check", {sys}, cannot, 0, "raised", {}, 0, QString());
+        // The slip's code-list reader, made as the slip starts.
+        row("kind names' reader made nothing", {kinds}, QString(), 2, "0", {"30002"}, 1, shown);
+        row("messages of the kind names' box", {kinds, sys}, cannot, 2, "-1", {}, 0, QString());
+        // The store reader of the header.
+        row("store reader of a customer's slip", {store}, cannot, 2, "0", {}, 1, QString());
+        row("store reader of a customer's slip made nothing", {store}, QString(), 2, "0", {}, 1, QString());
+        row("store reader of a reception's slip", {store}, cannot, 1, "raised", {}, 0, QString());
+        // The attribute band: its item reader and the free-item definitions.
+        row("attribute band's item reader", {items}, cannot, 2, "raised", {}, 0, QString());
+        row("free-item definitions", {free}, cannot, 2, "0", {"30007"}, 1, shown);
+        row("free-item definitions made nothing", {free}, QString(), 2, "0", {"30007"}, 1, shown);
+        row("messages of the attribute band's box", {free, sys}, cannot, 2, "raised", {}, 0, QString());
+        // The company's slips: the same header and start.
+        const QString company = QStringLiteral("000008");
+        row("company slip: kind names' reader", {kinds}, cannot, 2, "0", {"30002"}, 1, QStringLiteral("本店"), company);
+        row("company slip: store reader of a customer's slip", {store}, QString(), 2, "0", {}, 1, QString(), company);
+        row("company slip: store reader of a reception's slip", {store}, cannot, 1, "raised", {}, 0, QString(), company);
+    }
+}
+
+// The components the print makes by their names and cannot make (their
+// creator fails, or makes nothing), one case a row:
+// - the messages of a failed check: the error reaches the caller, named;
+// - the slip's code-list reader: "30002", and the slip prints; messages
+//   that cannot be made for that box fail the start, and nothing prints;
+// - the store reader: a customer's header ends where it failed and the slip
+//   prints without the store and what follows it; a reception's header
+//   raises to the caller;
+// - the attribute band's item reader: its start raises to the caller; its
+//   free-item definitions: "30007", the band prints without captions;
+//   messages that cannot be made for that box raise to the caller.
+// No box names a component; a raised error names it on its first line.
+void tst_VisitSlip::componentsThatCannotBeMade()
+{
+    QFETCH(QStringList, unmade);
+    QFETCH(QString, cause);
+    QFETCH(int, syori);
+    QFETCH(QString, outcome);
+    QFETCH(QStringList, codes);
+    QFETCH(int, printed);
+    QFETCH(QString, storeText);
+    QFETCH(QString, kigyo);
+    SHOP_TEST_DB(db);
+    Shop shop(*db, kigyo);
+    FreeItemDefs::RegisterDefault();
+    QList<Outside::Factory::Entry> kept;
+    QList<QString> names;
+    QHash<QString, int> made;
+    for (const QString& given : unmade) {
+        const QString name = given.section(u'#', 0, 0);
+        const int nth = given.section(u'#', 1).toInt();
+        const Outside::Factory::Entry entry = Outside::Factory::Find(name);
+        QVERIFY2(entry, qPrintable(name));
+        kept << entry;
+        names << name;
+        Outside::Factory::Put(name, {entry.type, [&made, name, nth, entry, cause]() -> std::shared_ptr<void> {
+                                         const int n = ++made[name];
+                                         if (nth != 0 && n != nth) return entry.create();
+                                         if (cause.isEmpty()) return nullptr;
+                                         throw Platform::ComError(429, cause, name);
+                                     }});
+    }
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < names.size(); ++i) Outside::Factory::Put(names[i], kept[i]);
+    });
+    VisitSlipC1 s;
+    Setup(s, 1, syori == 0 ? 3 : 1, qint16(syori == 0 ? 1 : syori), 125);
+    std::optional<long> answer;
+    const auto raised = ShopTest::Raised([&] { answer = s.RaitenDenpyoPRINT(); });
+    if (outcome == u"raised") {
+        QVERIFY(raised);
+        QCOMPARE(raised->Number(), 429L);
+        QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+        QVERIFY2(raised->Description().startsWith(names.last() + QStringLiteral("\r\n")) ||
+                     raised->Description().startsWith(names.first() + QStringLiteral("\r\n")),
+                 qPrintable(raised->Description()));
+    } else {
+        QVERIFY2(!raised, qPrintable(raised ? raised->Description() : QString()));
+        QCOMPARE(*answer, outcome.toLong());
+    }
+    QCOMPARE(shop.msgs.Codes(), codes);
+    QCOMPARE(shop.printed.size(), printed);
+    if (printed) {
+        const auto t = Printed(shop.printed.value(0));
+        QCOMPARE(t.value(QStringLiteral("Fld_STORE_NM_CD")), storeText);
+        // A customer's header that ended at the store leaves the fields after it.
+        if (storeText.isEmpty()) QCOMPARE(t.value(QStringLiteral("Fld_KANA_MEI")), QString());
+        else QCOMPARE(t.value(QStringLiteral("Fld_KANA_MEI")), QStringLiteral("ｽｽﾞｷ ｲﾁﾛｳ"));
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "SlipCustMaster.h"
 
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "Kana.h"
 #include "NumericText.h"
 #include "Settings.h"
@@ -239,7 +239,7 @@ void SlipCustU1::txtKanaNm_Enter()
     }
     // No slip number: an earlier slip looked for by its kana name.
     RegisterSlipCustMaster();
-    auto master = Outside::Factory::Create<SlipCustMaster>(kSlipCustMaster);
+    auto master = Outside::CreateNamed<SlipCustMaster>(kSlipCustMaster);
     qint16 gyoumu = m_gyoumu;
     qint16 syori = m_syoriKbn;
     QString kihyobi = m_b1->pust_Kihyobi.isValid() ? m_b1->pust_Kihyobi.toString(QStringLiteral("yyyy/MM/dd")) : QString();

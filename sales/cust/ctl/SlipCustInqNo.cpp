@@ -7,7 +7,7 @@
 #include "Clock.h"
 #include "CustomerLinks.h"
 #include "ErrorReport.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "SysCommon.h"
 #include "SysValues.h"
 
@@ -483,7 +483,7 @@ bool SlipCustU1::newSlip()
 bool SlipCustU1::receptionCustomer()
 {
     Outside::RegisterCustomerLinks();
-    auto reader = Outside::Factory::Create<Outside::CustInfoReader>(Outside::kCustInfoReader);
+    auto reader = Outside::CreateNamed<Outside::CustInfoReader>(Outside::kCustInfoReader);
     QString inqNo = prst_InqNo;
     if (reader->Read(inqNo) != 0)
         return false;

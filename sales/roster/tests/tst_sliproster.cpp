@@ -25,7 +25,10 @@
 #include "PointerNotingMessages.h"
 #include "PropertyBag.h"
 #include "ScriptedMessageService.h"
+#include "Pyrite.h"
+#include "SysCommon.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -191,6 +194,8 @@ private slots:
     void otherStoresOverTheLine_data() { ShopTest::addEngineRows(); }
     void otherStoresOverTheLine();
     void otherStoresOnHeadOfficeDatabase();
+    void componentsThatCannotBeMade_data();
+    void componentsThatCannotBeMade();
     void storeChoiceMode();
     void storeListOpensOnTheOwnStore();
     void captionedLabel();
@@ -712,6 +717,96 @@ void tst_SlipRoster::otherStoresOverTheLine()
     back.fkey(5);
     QCOMPARE(msgs.Codes(), (QStringList{"21065", "51191"}));
     back.fkey(12);
+}
+
+void tst_SlipRoster::componentsThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("progId");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    QTest::addColumn<QString>("step");
+    const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+    QTest::newRow("messages") << "SysCommon.SysCommonC1" << cannot << "load";
+    QTest::newRow("store master made nothing") << "MasterLib.MasterLibC2" << QString() << "load";
+    QTest::newRow("system parameters") << "SysCommon.SysCommonC2" << cannot << "load";
+    QTest::newRow("system parameters made nothing") << "SysCommon.SysCommonC2" << QString() << "load";
+    QTest::newRow("dial-up line") << Outside::kPyriteC1 << cannot << "line";
+    QTest::newRow("dial-up line made nothing") << Outside::kPyriteC1 << QString() << "line";
+}
+
+// The components the call-up makes by their names: its messages, the store
+// master and the system parameters as the screen loads, the dial-up line
+// for a store terminal's search of another store. One that cannot be made
+// (its creator fails, or makes nothing):
+// - load: the call-up raises to its caller, named on the first line, and
+//   shows no screen and no box;
+// - line: the search ends with "21064", which names the line, without a
+//   list or a copy; the screen stays with what was typed, and its result
+//   is -1.
+// With the component back the same call-up goes through.
+void tst_SlipRoster::componentsThatCannotBeMade()
+{
+    QFETCH(QString, progId);
+    QFETCH(QString, cause);
+    QFETCH(QString, step);
+    auto local = ShopTest::TestDb::sqlite();
+    auto honbu = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(local->connectionString(), honbu->connectionString());
+    Platform::ScriptedMessageService msgs;
+    StorePicks picks;
+    Downloads downloads;
+    addStore(local->connection(), QStringLiteral("001"), QStringLiteral("本店"));
+    addStore(local->connection(), QStringLiteral("002"), QStringLiteral("駅前店"));
+    shopRegister(honbu->connection());
+    Outside::RegisterPyrite();
+    std::shared_ptr<void> unmade = progId == u"SysCommon.SysCommonC1"
+                                       ? ShopTest::Unmakeable<SysCommon::SysCommonC1>(progId, cause)
+                                   : progId == u"SysCommon.SysCommonC2"
+                                       ? ShopTest::Unmakeable<SysCommon::SysCommonC2>(progId, cause)
+                                   : progId == u"MasterLib.MasterLibC2"
+                                       ? ShopTest::Unmakeable<Outside::MasterLibC2>(progId, cause)
+                                       : nullptr;
+    SlipRosterC1 roster;
+    Ends ends(roster);
+    if (step == u"load") {
+        const auto raised = ShopTest::Raised([&] { roster.Main_Meibo2(); });
+        QVERIFY(raised);
+        QCOMPARE(raised->Number(), 429L);
+        QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+        QCOMPARE(raised->Description(), ShopTest::UnmadeDescription(progId, cause));
+        QVERIFY(!roster.searchScreen() || !roster.searchScreen()->isVisible());
+        QCOMPARE(msgs.Count(), 0);
+        unmade.reset();
+        QCOMPARE(roster.Main_Meibo2(), 0);
+        QVERIFY(roster.searchScreen()->isVisible());
+        FormDriver(roster.searchScreen()).fkey(12);
+        QCOMPARE(msgs.Count(), 0);
+        return;
+    }
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    d.commit(QStringLiteral("ﾀﾅｶ"));
+    unmade = ShopTest::Unmakeable<Outside::PyriteC1>(progId, cause);
+    picks.codes << QStringLiteral("002");
+    d.fkey(5);
+    QCOMPARE(msgs.Codes(), QStringList{"21064"});
+    QVERIFY2(msgs.Last().text.contains(progId), qPrintable(msgs.Last().text));
+    QCOMPARE(State().pulg_RetValue, -1);
+    QCOMPARE(State().puin_DialUp, qint16(0));
+    QVERIFY(!listOf(f) || !listOf(f)->isVisible());
+    QVERIFY(f->isVisible());
+    QCOMPARE(d.text(QStringLiteral("txt_CSkname")), QStringLiteral("ﾀﾅｶ"));
+    QVERIFY(downloads.calls.isEmpty());
+    QVERIFY(ends.values.isEmpty());
+
+    unmade.reset();
+    msgs.Clear();
+    picks.codes << QStringLiteral("002");
+    d.fkey(5);
+    QVERIFY(listOf(f) && listOf(f)->isVisible());
+    QVERIFY(msgs.Codes().isEmpty());
+    FormDriver(listOf(f), false).fkey(12);
+    FormDriver(f).fkey(12);
 }
 
 // A terminal on head office's database (area 2): the other-store search

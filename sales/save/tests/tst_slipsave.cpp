@@ -8,6 +8,7 @@
 #include "SlipSaveH1.h"
 #include "SqlValue.h"
 #include "SubLinkC1.h"
+#include "Unmakeable.h"
 
 #include <QFile>
 #include <QtTest>
@@ -200,6 +201,11 @@ private slots:
         QTest::newRow("stock") << "stock" << "51018,11015" << "SlipSaveLib.在庫連携";
         QTest::newRow("export") << "export" << "" << "";
         QTest::newRow("export switch not made") << "parameters" << "50046" << update;
+        // The progress and export links are made by their names for the save.
+        QTest::newRow("progress link not made") << "progress link not made" << "50038" << update;
+        QTest::newRow("progress link made nothing") << "progress link made nothing" << "50038" << update;
+        QTest::newRow("export link not made") << "export link not made" << "50046" << update;
+        QTest::newRow("export link made nothing") << "export link made nothing" << "50046" << update;
         QTest::newRow("unknown business") << "unknown business" << "50046" << update;
         QTest::newRow("unknown processing") << "unknown processing" << "50046" << update;
         QTest::newRow("payment corrected") << "payment corrected" << "50046" << update;
@@ -239,6 +245,12 @@ private slots:
             noParameters.emplace(QStringLiteral("SysCommon.SysCommonC2"), []() -> std::shared_ptr<SysCommon::SysCommonC2> {
                 throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。"));
             });
+        std::shared_ptr<void> unmadeLink;
+        const QString cause = at.endsWith("made nothing") ? QString() : QStringLiteral("オブジェクトを作成できません。");
+        if (at.startsWith("progress link"))
+            unmadeLink = ShopTest::Unmakeable<SlipSaveLib::WavelliteC1>(SlipSaveLib::kWavelliteC1, cause);
+        if (at.startsWith("export link"))
+            unmadeLink = ShopTest::Unmakeable<Outside::RhodoniteC1>(SlipSaveLib::kRhodoniteC1, cause);
         const QString countsBefore = Counts(*shop.db);
         const QString countersBefore = Counters(cn);
 
@@ -272,6 +284,7 @@ private slots:
         QCOMPARE(shownAt, source);
         // The save connection is closed: a new save goes through.
         noParameters.reset();
+        unmadeLink.reset();
         doubles.links.receptAnswer = 1;
         doubles.links.progressAnswer = doubles.links.stockAnswer = doubles.links.exportAnswer = 0;
         if (at == "slip number counter" || at == "key counter")
