@@ -67,11 +67,19 @@ int CustLookupC2::GetMKana(const QString& iKanaMei, const QString& iCustomMei)
             d->connection->errors().Clear();
         return -1;
     }
-    const int lines = d->window->Load();
-    // With nothing listed the window closes at once; after a failed search
-    // it stays open with what was listed, until Escape.
-    if (lines > 0 || state.result == -1)
-        d->window->exec();
+    try {
+        const int lines = d->window->Load();
+        // With nothing listed the window closes at once; after a failed
+        // search it stays open with what was listed, until Escape.
+        if (lines > 0 || state.result == -1)
+            d->window->exec();
+    } catch (const Platform::ComError&) {
+        // The window could not be shown (its search's own box could not be
+        // made, say): the check failed, without a further message.
+        if (d->connection)
+            d->connection->errors().Clear();
+        state.result = -1;
+    }
     if (state.result == -1)
         d->status = emDbError;
     return state.result;

@@ -487,9 +487,9 @@ void tst_DuplicateName::messagesThatCannotBeMadeRaiseNamed_data()
 // The boxes of a search that fails and of a connection that would not open
 // are shown by messages made by their name for them. Messages that cannot
 // be made raise out of the handler, named on the first line: the check
-// raises to its caller without opening its window, and the check whose
-// opening failed is not made. No box shows. With the messages back, the
-// same failures show their box.
+// whose opening failed is not made; the search's raise ends the check as
+// a window that could not be shown does (-1, no box, no window). With the
+// messages back, the same failures show their box.
 void tst_DuplicateName::messagesThatCannotBeMadeRaiseNamed()
 {
     QFETCH(QString, step);
@@ -517,8 +517,10 @@ void tst_DuplicateName::messagesThatCannotBeMadeRaiseNamed()
         CustLookupC2 lookup;
         std::shared_ptr<void> unmade = ShopTest::Unmakeable<SysCommon::SysCommonC1>(progId, cause);
         bool shown = false;
-        raised = ShopTest::Raised([&] { check(lookup, kYamada, QString(), [](CustLookupF1*) {}, &shown); });
-        QVERIFY(raised);
+        int answer = 0;
+        QVERIFY(!ShopTest::Raised([&] { answer = check(lookup, kYamada, QString(), [](CustLookupF1*) {}, &shown); }));
+        QCOMPARE(answer, -1);
+        QCOMPARE(lookup.DBStatus(), emDbError);
         QVERIFY(!shown);
         QCOMPARE(env.msgs.Count(), 0);
         unmade.reset();
@@ -528,6 +530,7 @@ void tst_DuplicateName::messagesThatCannotBeMadeRaiseNamed()
                  }, &shown),
                  -1);
         QVERIFY(shown);
+        return;
     }
     QCOMPARE(raised->Number(), 429L);
     QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
