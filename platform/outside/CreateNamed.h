@@ -20,7 +20,7 @@ std::shared_ptr<T> CreateNamed(const QString& progId)
     try {
         auto made = Factory::Create<T>(progId);
         if (!made)
-            throw Platform::ComError(429, QStringLiteral("ActiveX component can't create object"));
+            throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。"));
         return made;
     } catch (const Platform::ComError& e) {
         throw Platform::ComError(e.Number(), progId + QStringLiteral("\r\n") + e.Description(),

@@ -28,7 +28,7 @@ std::shared_ptr<void> Unmakeable(const QString& progId, const QString& cause)
 inline QString UnmadeDescription(const QString& progId, const QString& cause)
 {
     return progId + QStringLiteral("\r\n") +
-           (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause);
+           (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause);
 }
 
 template <class Call>

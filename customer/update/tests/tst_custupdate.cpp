@@ -865,7 +865,7 @@ void tst_CustUpdate::aComponentThatCannotBeMadeIsNamed()
         throw Platform::ComError(429, cause, progId);
     };
     const QString described =
-        progId + QStringLiteral("\r\n") + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause);
+        progId + QStringLiteral("\r\n") + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause);
     auto expectRaised = [&](const std::function<void()>& f) {
         std::optional<Platform::ComError> raised;
         try {

@@ -4463,7 +4463,7 @@ void tst_CustEntry::goodsPicturesOfTheSaveThatCannotBeMade()
     QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
     QCOMPARE(messages.Last().text,
              QStringLiteral("429 : Jasper.JasperC1\r\n")
-                 + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause));
+                 + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause));
     QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QString());
     QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
     QCOMPARE(t.ends.size(), 0);

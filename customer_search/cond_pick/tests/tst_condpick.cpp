@@ -2593,7 +2593,7 @@ void tst_CondPick::components_that_cannot_be_made()
     Session s(db.get());
     Platform::ScriptedMessageService msg;
     const QString named = QStringLiteral("429 : ") + progId + QStringLiteral("\r\n")
-        + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause);
+        + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause);
     auto failing = [progId, cause]() -> std::shared_ptr<void> {
         if (cause.isEmpty()) return nullptr;
         throw Platform::ComError(429, cause, progId);

@@ -1437,7 +1437,7 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
     const QString described =
-        progId + QStringLiteral("\r\n") + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause);
+        progId + QStringLiteral("\r\n") + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause);
     // The names as the program registers them, so that each comes back
     // when its failing creator goes.
     RegisterHitList();

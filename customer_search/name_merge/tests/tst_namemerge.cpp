@@ -630,7 +630,7 @@ void tst_NameMerge::aComponentThatCannotBeMadeIsNamed()
     QCOMPARE(msgs.Count(), 1);
     QCOMPARE(msgs.Last().title, QStringLiteral("NameMergeF1:Form_Load Event"));
     QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + progId + QStringLiteral("\r\n")
-                                   + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause));
+                                   + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause));
 
     msgs.Clear();
     const std::unique_ptr<NameMergeF1> screen = MakeScreen(&db->connection());

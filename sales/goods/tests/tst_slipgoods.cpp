@@ -1069,7 +1069,7 @@ private slots:
             QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
             QCOMPARE(raised->Description(),
                      progId + QStringLiteral("\r\n")
-                         + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause));
+                         + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause));
         };
         if (progId == u"SysCommon.SysCommonC2") {
             {
