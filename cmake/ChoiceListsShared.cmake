@@ -21,9 +21,20 @@ endif()
 # strips, the widgets that hold one (a tab widget) and the wheel-turned
 # number, date and slider boxes and Qt's own dialogs, none of which the
 # screens use.
-set(SHOP_WHEELED "(ComboBox|TabBar|TabWidget|SpinBox|DoubleSpinBox|DateEdit|TimeEdit|DateTimeEdit|Slider|Dial|PrintDialog|PageSetupDialog|FileDialog|FontDialog|ColorDialog)")
-set(SHOP_PLAIN_LIST_PATTERN
-  "new[ \t]+Q${SHOP_WHEELED}([^A-Za-z0-9_]|$)|public[ \t]+Q${SHOP_WHEELED}([^A-Za-z0-9_]|$)|make_(unique|shared)<Q${SHOP_WHEELED}>|^[ \t]*(static[ \t]+)?Q${SHOP_WHEELED}[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[;({,]|Qt::WheelFocus")
+set(SHOP_WHEELED "(ComboBox|FontComboBox|TabBar|TabWidget|AbstractSpinBox|SpinBox|DoubleSpinBox|DateEdit|TimeEdit|DateTimeEdit|CalendarWidget|Slider|Dial|InputDialog|PrintDialog|PageSetupDialog|FileDialog|FontDialog|ColorDialog)")
+# A line that may hold one (read further only then), and the ways of making
+# one, each a pattern of its own (a CMake pattern holds few groups): made by
+# new, derived from, made by make_unique or make_shared, held by value in a
+# template or on its own, a static dialog of Qt's, the wheel's own focus.
+set(SHOP_WHEELED_MAYBE "Q${SHOP_WHEELED}|Qt::WheelFocus")
+set(SHOP_PLAIN_LIST_PATTERNS
+  "new[ \t]+(::)?Q${SHOP_WHEELED}([^A-Za-z0-9_]|$)"
+  "[:,][ \t]*(public|protected|private)?[ \t]*(virtual)?[ \t]*(::)?Q${SHOP_WHEELED}([^A-Za-z0-9_*&]|$)"
+  "make_(unique|shared)<(::)?Q${SHOP_WHEELED}>"
+  "<(::)?Q${SHOP_WHEELED}>[ \t]+[A-Za-z_]"
+  "^[ \t]*(static[ \t]+)?(::)?Q${SHOP_WHEELED}[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[;({,]"
+  "Q(InputDialog|FileDialog|FontDialog|ColorDialog)::get"
+  "Qt::WheelFocus")
 
 # The offending lines of one file as "<shown>:<line>: <text>".
 function(_shop_plain_lists file shown out)
@@ -42,7 +53,17 @@ function(_shop_plain_lists file shown out)
     string(REPLACE "<open>" "[" line "${line}")
     string(REPLACE "<close>" "]" line "${line}")
     string(STRIP "${line}" stripped)
-    if(stripped MATCHES "^//" OR NOT line MATCHES "${SHOP_PLAIN_LIST_PATTERN}")
+    if(stripped MATCHES "^//" OR NOT line MATCHES "${SHOP_WHEELED_MAYBE}")
+      continue()
+    endif()
+    set(plain FALSE)
+    foreach(pattern IN LISTS SHOP_PLAIN_LIST_PATTERNS)
+      if(line MATCHES "${pattern}")
+        set(plain TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT plain)
       continue()
     endif()
     string(APPEND found "\n  ${shown}:${number}: ${stripped}")
@@ -60,7 +81,7 @@ function(shop_check_choice_lists_in root)
     list(SORT sources)
     foreach(file IN LISTS sources)
       # Most files hold no list at all: read line by line only those that may.
-      file(STRINGS "${file}" maybe REGEX "${SHOP_PLAIN_LIST_PATTERN}")
+      file(STRINGS "${file}" maybe REGEX "${SHOP_WHEELED_MAYBE}")
       if(NOT maybe)
         continue()
       endif()

@@ -1,8 +1,12 @@
 #include "ChoiceList.h"
 
 #include <QAbstractSpinBox>
+#include <QCoreApplication>
+#include <QHash>
 #include <QTabBar>
 #include <QWheelEvent>
+
+#include <functional>
 
 namespace Platform {
 
@@ -10,7 +14,26 @@ namespace {
 
 constexpr int kNotch = 120;   // one notch of a wheel, in 1/8 degree
 
-// The widget of a wheel rule that `w` belongs to (a list, a number box or
+// A fine wheel or a touchpad reports a notch in small steps: `turned`
+// gathers them, and the list moves one entry a whole notch, not one entry a
+// step. A turn the other way starts afresh.
+void TurnByNotches(QWheelEvent* event, int& turned, const std::function<void(QWheelEvent*)>& oneNotch)
+{
+    const int delta = event->angleDelta().y();
+    if ((delta > 0 && turned < 0) || (delta < 0 && turned > 0))
+        turned = 0;
+    turned += delta;
+    event->accept();
+    while (turned >= kNotch || turned <= -kNotch) {
+        const int step = turned > 0 ? kNotch : -kNotch;
+        turned -= step;
+        QWheelEvent notch(event->position(), event->globalPosition(), QPoint(), QPoint(0, step), event->buttons(),
+                          event->modifiers(), event->phase(), event->inverted(), event->source());
+        oneNotch(&notch);
+    }
+}
+
+// The widget of a wheel rule that `o` belongs to (a list, a number box or
 // a strip, or the text box inside one), or null.
 QWidget* ruledOwner(QObject* o)
 {
@@ -30,6 +53,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusOut)
+            m_turned.remove(watched);
         if (event->type() != QEvent::Wheel)
             return false;
         QWidget* owner = ruledOwner(watched);
@@ -37,11 +62,25 @@ protected:
             return false;
         // Passed on: the event goes to what lies under the widget.
         if (qobject_cast<QTabBar*>(owner) || !owner->hasFocus()) {
+            m_turned.remove(owner);
             event->ignore();
             return true;
         }
-        return false;
+        auto* list = qobject_cast<QComboBox*>(owner);
+        if (!list)
+            return false;   // a number box counts its own steps
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        TurnByNotches(wheel, m_turned[owner], [this, list](QWheelEvent* notch) {
+            // The list's own turn, past this filter.
+            list->removeEventFilter(this);
+            QCoreApplication::sendEvent(list, notch);
+            list->installEventFilter(this);
+        });
+        return true;
     }
+
+private:
+    QHash<QObject*, int> m_turned;
 };
 
 Qt::FocusPolicy withoutWheel(Qt::FocusPolicy p)
@@ -64,17 +103,7 @@ void ChoiceList::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    // A fine wheel or a touchpad reports a notch in small steps; the list
-    // moves one entry a whole notch, not one entry a step.
-    m_turned += event->angleDelta().y();
-    event->accept();
-    while (m_turned >= kNotch || m_turned <= -kNotch) {
-        const int step = m_turned > 0 ? kNotch : -kNotch;
-        m_turned -= step;
-        QWheelEvent notch(event->position(), event->globalPosition(), QPoint(), QPoint(0, step), event->buttons(),
-                          event->modifiers(), event->phase(), event->inverted(), event->source());
-        QComboBox::wheelEvent(&notch);
-    }
+    TurnByNotches(event, m_turned, [this](QWheelEvent* notch) { QComboBox::wheelEvent(notch); });
 }
 
 void ChoiceList::focusOutEvent(QFocusEvent* event)

@@ -9,8 +9,11 @@
 
 #include "Clock.h"
 #include "FixedPitch.h"
+#include "FormDriver.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -262,6 +265,7 @@ private slots:
     void textKeepsClearOfARuleItsBoxReachesOver();
     void printedFilesAreNeverOverwritten();
     void previewPrintToAFolderNamesTheFile();
+    void printDialogKeepsTheWheelToTheClerksField();
 };
 
 void tst_Report::eventsRunInOrderAndGroupsBreakOnTheirField()
@@ -801,6 +805,43 @@ void tst_Report::previewPrintToAFolderNamesTheFile()
         QCOMPARE(FilesIn(dir.path()), accept ? twoCopies : QStringList{});
     }
     qunsetenv("SHOP_PRINT_TO_PDF");
+}
+
+// The print dialog (Qt's own) follows the wheel rule of the choice lists:
+// none of its lists or number boxes takes the focus from the wheel, and a
+// notch over one the clerk is not in changes nothing.
+void tst_Report::printDialogKeepsTheWheelToTheClerksField()
+{
+    qunsetenv("SHOP_PRINT_TO_PDF");
+    Sample r;
+    Fill(r, 1);
+    QString kind;
+    QStringList wheelFocus, turned;
+    int lists = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        kind = dialog ? QString::fromLatin1(dialog->metaObject()->className()) : QString();
+        if (!dialog) return;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) && w->focusPolicy() == Qt::WheelFocus)
+                wheelFocus << w->objectName();
+        }
+        QWidget* away = dialog->focusWidget();
+        for (QComboBox* list : dialog->findChildren<QComboBox*>()) {
+            if (list == away || list->count() < 2) continue;
+            ++lists;
+            const int before = list->currentIndex();
+            Platform::Testing::TurnWheel(list, -1);
+            Platform::Testing::TurnWheel(list, 1);
+            if (list->currentIndex() != before || list->hasFocus()) turned << list->objectName();
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QVERIFY(!r.PrintReport(true));
+    QCOMPARE(kind, QStringLiteral("QPrintDialog"));
+    QCOMPARE(wheelFocus, QStringList());
+    QVERIFY(lists > 0);
+    QCOMPARE(turned, QStringList());
 }
 
 QTEST_MAIN(tst_Report)

@@ -212,6 +212,15 @@ void tst_ChoiceList::aFineWheelMovesOneEntryANotch()
         d.focus(QStringLiteral("cmbKbn"));
     }
     QCOMPARE(w.list->currentIndex(), before);
+
+    // Three quarters of a notch up, then a notch down in small steps: the
+    // turn the other way starts afresh and moves one entry down.
+    QWheelEvent up(QPointF(5, 5), w.list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 90), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.list, &up);
+    QCOMPARE(w.list->currentIndex(), before);
+    TurnWheel(w.list, -1, 8);
+    QCOMPARE(w.list->currentIndex(), std::min(before + 1, w.list->count() - 1));
 }
 
 void tst_ChoiceList::qtsOwnDialogKeepsTheWheelToTheFocus_data()
@@ -219,12 +228,14 @@ void tst_ChoiceList::qtsOwnDialogKeepsTheWheelToTheFocus_data()
     QTest::addColumn<QString>("focus");   // where the clerk is
     QTest::addColumn<QString>("over");    // what the wheel turns over
     QTest::addColumn<QString>("after");   // the printer, copies and page afterwards
-    QTest::newRow("in the name, over the printer list") << "txtName" << "printers" << "2|1|0";
-    QTest::newRow("in the name, over the copies") << "txtName" << "copies" << "2|1|0";
-    QTest::newRow("in the name, over the tabs") << "txtName" << "pages" << "2|1|0";
-    QTest::newRow("in the printer list") << "printers" << "printers" << "3|1|0";
-    QTest::newRow("in the copies") << "copies" << "copies" << "2|0|0";
-    QTest::newRow("in the tabs") << "pages" << "pages" << "2|1|0";
+    QTest::addColumn<int>("steps");       // events a notch comes in
+    QTest::newRow("in the name, over the printer list") << "txtName" << "printers" << "2|1|0" << 1;
+    QTest::newRow("in the name, over the copies") << "txtName" << "copies" << "2|1|0" << 1;
+    QTest::newRow("in the name, over the tabs") << "txtName" << "pages" << "2|1|0" << 1;
+    QTest::newRow("in the printer list") << "printers" << "printers" << "3|1|0" << 1;
+    QTest::newRow("in the printer list, a notch in eight events") << "printers" << "printers" << "3|1|0" << 8;
+    QTest::newRow("in the copies") << "copies" << "copies" << "2|0|0" << 1;
+    QTest::newRow("in the tabs") << "pages" << "pages" << "2|1|0" << 1;
 }
 
 // A dialog that Qt builds (the print dialog: its printer list, its copies
@@ -235,6 +246,7 @@ void tst_ChoiceList::qtsOwnDialogKeepsTheWheelToTheFocus()
     QFETCH(QString, focus);
     QFETCH(QString, over);
     QFETCH(QString, after);
+    QFETCH(int, steps);
     QWidget form;
     auto* column = new QVBoxLayout(&form);
     auto* text = new QLineEdit;
@@ -258,7 +270,7 @@ void tst_ChoiceList::qtsOwnDialogKeepsTheWheelToTheFocus()
     FormDriver d(&form);
     d.focus(focus);
     QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
-    d.wheel(over, over == QLatin1String("copies") ? 1 : -1);
+    TurnWheel(d.child(over), over == QLatin1String("copies") ? 1 : -1, steps);
     QCOMPARE(QStringLiteral("%1|%2|%3").arg(printers->currentIndex()).arg(copies->value() == 2 ? 0 : 1).arg(pages->currentIndex()),
              after);
     QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));

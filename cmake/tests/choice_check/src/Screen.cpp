@@ -24,3 +24,14 @@ void build(QWidget* parent)
     (void)copies;
     (void)pages;
 }
+
+struct FaceBox : QFontComboBox {
+};
+
+void ask(QWidget* parent)
+{
+    CentredDialog<QPrintDialog> printing(parent);
+    const QString chosen = QInputDialog::getItem(parent, {}, {}, {});
+    auto* font = new ::QFontComboBox(parent);
+    (void)font;
+}
