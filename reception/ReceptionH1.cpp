@@ -78,13 +78,16 @@ void ReceptionH1::prs_DBclose()
     }
 }
 
-QString ReceptionH1::pufGetMaxP1InqNo(SysCommon::SysCommonC1& sys)
+QString ReceptionH1::pufGetMaxP1InqNo()
 {
     try {
         return ReceptionRecords::NextReservationNo(*cn);
     } catch (const Platform::ComError& e) {
-        SetErrObject(sys, e, cn->errors());
-        sys.DBERRDSP(QStringLiteral("11001"), cn->errors(), {}, QStringLiteral("ReceptionC2.pufGetMaxP1InqNo"));
+        // The messages are made for this box; messages that cannot be made
+        // raise on, under their name, to the caller's own box.
+        const std::shared_ptr<SysCommon::SysCommonC1> sys = CreateObject<SysCommon::SysCommonC1>(kSysCommonC1);
+        SetErrObject(*sys, e, cn->errors());
+        sys->DBERRDSP(QStringLiteral("11001"), cn->errors(), {}, QStringLiteral("ReceptionC2.pufGetMaxP1InqNo"));
         return {};
     }
 }
@@ -113,7 +116,7 @@ QString NumberAndInsert(ReceptionH1& m, ReceptMaster& master, SysCommon::SysComm
         const bool last = attempt == 20;
         QString no;
         if (m.inMenu == menuReserve) {
-            no = m.pufGetMaxP1InqNo(sys);
+            no = m.pufGetMaxP1InqNo();
             if (no.isEmpty())
                 return {};
         } else if (master.Numbering(1) == 0) {

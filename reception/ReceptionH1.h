@@ -50,8 +50,9 @@ struct ReceptionH1 {
     int PufDBconnect(int kind);
     void prs_DBclose();
     // The next reservation number: the highest reservation number plus one
-    // ("1" for none); "" when the query failed (message 11001 shown).
-    QString pufGetMaxP1InqNo(SysCommon::SysCommonC1& sys);
+    // ("1" for none); "" when the query failed (message 11001 shown through
+    // messages made by name for it; messages that cannot be made raise).
+    QString pufGetMaxP1InqNo();
 
     // Text in Shift-JIS bytes, as the reception's columns count it.
     // StrConv: 128 gives the bytes, 64 the text of bytes back; any other

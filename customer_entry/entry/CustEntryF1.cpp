@@ -2314,11 +2314,12 @@ void CustEntryF1::keyClick(int key)
                 }
             }
             // A family's representative with members: the clerk sees the
-            // family first and may stop there.
+            // family first and may stop there. A list that cannot be made
+            // ends the key after its box: nothing is asked or deleted.
             auto& c = *m.puob_CustStore;
             if (c.FAMILY_KBN().toInt() == 1 && c.FAMILY_CNT() > 0) {
-                const qint32 answer = prf_IoliteFamilyList(c.UniqueKey());
-                if (answer == 0 || answer == -1)
+                const std::optional<qint32> answer = prf_IoliteFamilyList(c.UniqueKey());
+                if (!answer || *answer == 0)
                     return;
             }
             if (msg(QStringLiteral("22001"), 260) == SysCommon::vbYes)

@@ -20,6 +20,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -245,8 +246,8 @@ private:
     void prs_Hocho();
     void closeHearingLog();
     // Key 3's family list of a family: its answer (0 the clerk stopped),
-    // -1 when the list could not be opened (said so).
-    qint32 prf_IoliteFamilyList(Common::CustomerKey familyKey);
+    // nothing when the list could not be made (said so).
+    std::optional<qint32> prf_IoliteFamilyList(Common::CustomerKey familyKey);
     // Key 3 of a new or revisited customer: the customers of the same name,
     // from which the clerk takes the family the customer joins.
     void prs_SameNameFamily();

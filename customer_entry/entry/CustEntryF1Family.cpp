@@ -142,8 +142,8 @@ void CustEntryF1::closeHearingLog()
 }
 
 // The family list of key 3; a list that cannot be made is reported as the
-// key's failure and answers -1.
-qint32 CustEntryF1::prf_IoliteFamilyList(Common::CustomerKey familyKey)
+// key's failure and answers nothing, whatever a list itself may answer.
+std::optional<qint32> CustEntryF1::prf_IoliteFamilyList(Common::CustomerKey familyKey)
 {
     try {
         Outside::RegisterCustomerLists();
@@ -156,7 +156,7 @@ qint32 CustEntryF1::prf_IoliteFamilyList(Common::CustomerKey familyKey)
     } catch (const Platform::ComError& e) {
         Runtime::ReportError(objectName(), QStringLiteral("ocx_FuncKeyBar_KeyClick"), Runtime::ProcKind::Event, e);
     }
-    return -1;
+    return std::nullopt;
 }
 
 // The list is given the customer's kana surname, kanji surname and phone

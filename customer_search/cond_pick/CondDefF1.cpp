@@ -119,8 +119,12 @@ void CondDefF1::Load()
     Platform::Hourglass wait;
     m_h.publ_LoadNG = false;
     bool ok = false;
-    // Any failure of the load, a read of CDEFINE or CCNDITEM included, is
-    // the one message 11004, after which the screen closes.
+    bool told = false;  // the failure had a box of its own
+    // A failure of the database, a read of CDEFINE or CCNDITEM included, is
+    // the one message 11004, after which the screen closes. A master reader
+    // that cannot be made is no matter of the database: the load's box names
+    // it, and the screen closes all the same: left open without its lists,
+    // its save would store every item as not chosen.
     try {
         ok = [&] {
             if (m_program.open) m_cn = m_program.open().connection;
@@ -128,7 +132,10 @@ void CondDefF1::Load()
             m_table = CondDefC1::Load(*m_cn);
             if (!m_table) return false;
             m_h.table = m_table.get();
-            m_masters = MakeMasters(m_cn.get());
+            if (!guard(QStringLiteral("Form_Load"), [&] { m_masters = MakeMasters(m_cn.get()); })) {
+                told = true;
+                return false;
+            }
             m_h.masters = m_masters.get();
             if (!m_program.termcd.isEmpty()) {
                 QString code, name;
@@ -140,7 +147,7 @@ void CondDefF1::Load()
         ok = false;
     }
     if (!ok) {
-        pus_MsgDsp(QStringLiteral("11004"));
+        if (!told) pus_MsgDsp(QStringLiteral("11004"));
         m_h.publ_LoadNG = true;
         return;
     }

@@ -2295,6 +2295,9 @@ void tst_Reception::boxesOfTheFailingSteps_data()
         // reaches Show's own box, and there is no screen.
         row("messages of the filling's box", "", "ReceptionC1.Show", "SysCommon.SysCommonC1", false);
         row("reservation number", "11001", "ReceptionC2.pufGetMaxP1InqNo", "", true);
+        // The messages of the reservation number's box, made for that box:
+        // the error reaches the save's own box, and nothing is written.
+        row("messages of the reservation number's box", "", "ReceptionF1.PrfExec", "SysCommon.SysCommonC1", true);
         row("insert", "11015", "Reception", "", true);
         row("update", "11015", "Reception", "", true);
         // The system parameters are made by the save of a visit that reads them.
@@ -2429,6 +2432,14 @@ void tst_Reception::boxesOfTheFailingSteps()
     } else if (step == QLatin1String("reservation number")) {
         storeRow(cn, QStringLiteral("A1"), QStringLiteral("予約　太郎"), 1);
         menu = 1;
+    } else if (step == QLatin1String("messages of the reservation number's box")) {
+        // The screen's own messages are made first; those of the box cannot be.
+        storeRow(cn, QStringLiteral("A1"), QStringLiteral("予約　太郎"), 1);
+        noMessages.emplace(created, [&, made = 0]() mutable -> std::shared_ptr<SysCommon::SysCommonC1> {
+            if (++made == 1) return std::make_shared<SysCommon::SysCommonC1>();
+            throw cannotCreate();
+        });
+        menu = 1;
     } else if (step == QLatin1String("insert")) {
         storeRow(cn, QStringLiteral("1000000000001"), QStringLiteral("先客　様"), 2);
         parts.receptMaster = [](const QString&) {
@@ -2467,7 +2478,7 @@ void tst_Reception::boxesOfTheFailingSteps()
         // reservation menu).
         if (step == QLatin1String("key"))
             d.fkey(6);
-        else if (step == QLatin1String("reservation number"))
+        else if (step.contains(QLatin1String("reservation number")))
             d.fkey(1);
         else if (step != QLatin1String("filling") && !step.startsWith(QLatin1String("reception number")) &&
                  !step.startsWith(QLatin1String("reception record")))
@@ -2503,6 +2514,8 @@ void tst_Reception::boxesOfTheFailingSteps()
     if (step == QLatin1String("system parameters") || step.startsWith(QLatin1String("exporter")) ||
         step == QLatin1String("export switch") || step == QLatin1String("save"))
         QCOMPARE(rows(cn, QStringLiteral("SELECT COUNT(*) FROM URECEPT")), QStringList{QStringLiteral("0")});
+    if (step.contains(QLatin1String("reservation number")))
+        QCOMPARE(rows(cn, QStringLiteral("SELECT RC_INQ_NO FROM URECEPT")), QStringList{QStringLiteral("A1")});
     // A statement's error gives its cause once, under the database's own
     // number for it.
     if (box.kind == QLatin1String("dberror")) {

@@ -136,6 +136,18 @@ struct PickLists {
     int answer = -1;
 };
 
+// The family list: answers `answer` and keeps the family it was given.
+class FamilyListDouble : public Outside::IoliteC1 {
+public:
+    qint32 FamilyList() override
+    {
+        given << FAMILY_KEY;
+        return answer;
+    }
+    qint32 answer = 0;
+    QStringList given;
+};
+
 class ReferrerListDouble : public Outside::NephriteC1 {
 public:
     qint32 Show() override
@@ -185,6 +197,8 @@ private slots:
     void initTestCase() { Common::Clock::Set(QDateTime(QDate(2026, 12, 13), QTime(10, 0))); }
     void familyListOfKey3_data() { ShopTest::addEngineRows(); }
     void familyListOfKey3();
+    void familyListBeforeADeletion_data();
+    void familyListBeforeADeletion();
     void referrerListAndAddinOfKey10();
     void referrerListThatCannotBeMade_data();
     void referrerListThatCannotBeMade();
@@ -246,6 +260,83 @@ void tst_CustEntryKeys::familyListOfKey3()
     QCOMPARE(picks.shown, QStringList());
     QCOMPARE(messages.Codes(), QStringList{QStringLiteral("22001")});
     FormDriver(t.form()).fkey(12);
+}
+
+void tst_CustEntryKeys::familyListBeforeADeletion_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("made");      // the family list can be made
+    QTest::addColumn<int>("answer");     // of the list
+    QTest::addColumn<int>("reply");      // to the deletion question
+    QTest::addColumn<bool>("asked");     // the deletion question comes
+    QTest::addColumn<QString>("flag");   // CUBS_DATA_FLG afterwards
+    for (const QString& e : ShopTest::engines()) {
+        auto add = [&](const char* name, bool made, int answer, int reply, bool asked, const char* flag) {
+            QTest::newRow(qPrintable(e + QStringLiteral(": ") + QString::fromLatin1(name)))
+                << e << made << answer << reply << asked << QString::fromLatin1(flag);
+        };
+        add("list cannot be made", false, 0, Platform::vbYes, false, "0");
+        add("list answers 0", true, 0, Platform::vbYes, false, "0");
+        add("list answers 1, Yes", true, 1, Platform::vbYes, true, "2");
+        add("list answers 1, No", true, 1, Platform::vbNo, true, "0");
+        add("list answers -1, Yes", true, -1, Platform::vbYes, true, "2");
+        add("list answers -1, No", true, -1, Platform::vbNo, true, "0");
+    }
+}
+
+// Deleting a family's representative shows the family first. A list that
+// cannot be made is named in the key's box and the key ends there; a list
+// closed with 0 ends it too; any other answer of the list goes on to the
+// deletion question.
+void tst_CustEntryKeys::familyListBeforeADeletion()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(bool, made);
+    QFETCH(int, answer);
+    QFETCH(int, reply);
+    QFETCH(bool, asked);
+    QFETCH(QString, flag);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 1);
+    addCustomer(cn, 102, QStringLiteral("山田　花子"), 101, 2, 0);
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(reply);
+    auto list = std::make_shared<FamilyListDouble>();
+    list->answer = answer;
+    Outside::RegisterCustomerLists();
+    std::shared_ptr<void> unmade;
+    std::optional<Outside::ScopedRegistration<Outside::IoliteC1>> reg;
+    if (made)
+        reg.emplace(Outside::kIoliteC1, [list] { return list; });
+    else
+        unmade = ShopTest::Unmakeable<Outside::IoliteC1>(Outside::kIoliteC1, QStringLiteral("オブジェクトを作成できません。"));
+    Terminal t(*db);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Delete, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    messages.Clear();
+    d.fkey(3);
+    d.settle();
+    QCOMPARE(list->given, made ? QStringList{QStringLiteral("101")} : QStringList());
+    QStringList boxes;
+    for (const auto& shown : messages.Shown())
+        boxes << (shown.code.isEmpty() ? shown.title + QLatin1Char('|') + shown.text : shown.code);
+    QStringList expected;
+    if (!made)
+        expected << QStringLiteral("CustEntryF1:ocx_FuncKeyBar_KeyClick Event|429 : ") +
+                        ShopTest::UnmadeDescription(Outside::kIoliteC1, QStringLiteral("オブジェクトを作成できません。"));
+    if (asked)
+        expected << QStringLiteral("22001");
+    QCOMPARE(boxes, expected);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_DATA_FLG FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), flag);
+    // Deleted, the form is gone; otherwise it stays for the clerk.
+    QCOMPARE(t.ends.size(), flag == QLatin1String("2") ? 1 : 0);
+    if (t.ends.isEmpty()) {
+        QVERIFY(t.form()->isVisible());
+        messages.SetDefaultAnswer(Platform::vbYes);
+        d.fkey(12);
+        QCOMPARE(t.ends.size(), 1);
+    }
 }
 
 void tst_CustEntryKeys::referrerListThatCannotBeMade_data()

@@ -427,8 +427,8 @@ private slots:
     void demo_conditions_open_and_save();
     void save_stands_when_the_view_builder_cannot_be_made_data();
     void save_stands_when_the_view_builder_cannot_be_made();
-    void empty_table_refuses_to_open_data() { ShopTest::addEngineRows(); }
-    void empty_table_refuses_to_open();
+    void database_failures_refuse_to_open_data();
+    void database_failures_refuse_to_open();
     void quote_in_a_stored_text_cannot_break_the_views_data() { ShopTest::addEngineRows(); }
     void quote_in_a_stored_text_cannot_break_the_views();
 
@@ -2363,11 +2363,30 @@ void tst_CondPick::save_stands_when_the_view_builder_cannot_be_made()
     QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), (QList<qint64>{1, 2, 3, 5}));
 }
 
-void tst_CondPick::empty_table_refuses_to_open()
+void tst_CondPick::database_failures_refuse_to_open_data()
 {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("failure");
+    for (const QString& e : ShopTest::engines())
+        for (const char* failure : {"empty CDEFINE", "unreachable DBPARMC"})
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(failure))) << e << QString::fromLatin1(failure);
+}
+
+// A definition screen without its database, or whose CDEFINE holds no
+// rows, says 11004 and closes as it is shown.
+void tst_CondPick::database_failures_refuse_to_open()
+{
+    QFETCH(QString, failure);
     SHOP_TEST_SHARED_DB(db);
     Platform::ScriptedMessageService msg;
     Session s(db);
+    std::unique_ptr<ShopTest::TestSettings> settings;
+    if (failure == u"unreachable DBPARMC") {
+        fixture(db->connection());
+        settings = std::make_unique<ShopTest::TestSettings>(
+            QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/shop.db"));
+        s.program = SettingsProgram();
+    }
     auto f = s.open();
     QVERIFY(!f->LoadOk());
     QCOMPARE(msg.Codes(), QStringList{QStringLiteral("11004")});
@@ -2571,6 +2590,7 @@ void tst_CondPick::components_that_cannot_be_made_data()
         row("store master of the reference screen", "MasterLib.MasterLibC2", "ファイルが見つかりません。", "reference");
         row("code lists of the definition screen", "MasterLib.MasterLibC6", "オブジェクトを作成できません。",
             "definition");
+        row("store master of the definition screen", "MasterLib.MasterLibC2", "", "definition");
     }
 }
 
@@ -2581,7 +2601,8 @@ void tst_CondPick::components_that_cannot_be_made_data()
 // (the number, then the name and the cause on two lines): the start ends
 // in its box; the reference screen's load names it in its box and stays
 // with its grid empty, keys 4 and 12 working; the definition screen's load
-// fails with its 11004. With the component back all goes through.
+// names it in its box, not as a database that cannot be reached, and the
+// screen closes as it is shown. With the component back all goes through.
 void tst_CondPick::components_that_cannot_be_made()
 {
     QFETCH(QString, progId);
@@ -2646,8 +2667,14 @@ void tst_CondPick::components_that_cannot_be_made()
     }
     {
         auto f = s.open();
-        QCOMPARE(msg.Codes(), QStringList{"11004"});
+        QCOMPARE(msg.Count(), 1);
+        QCOMPARE(msg.Codes(), QStringList());
+        QCOMPARE(msg.Last().title, QStringLiteral("CondDefF1:Form_Load Event"));
+        QCOMPARE(msg.Last().text, named);
         QVERIFY(!f->LoadOk());
+        FormDriver d(f.get());
+        d.settle();
+        QVERIFY(!f->isVisible());
     }
     unmade.reset();
     msg.Clear();
