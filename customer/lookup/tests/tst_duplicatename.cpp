@@ -454,7 +454,13 @@ void tst_DuplicateName::withoutAConnectionTheCheckFails()
         QCOMPARE(lookup.DBStatus(), -1L);
         QCOMPARE(lookup.window(), nullptr);
         QCOMPARE(lookup.GetMKana(QStringLiteral("   "), QString()), 2);
-        QVERIFY_THROWS_EXCEPTION(Platform::ComError, lookup.GetMKana(kYamada, QString()));
+        try {
+            lookup.GetMKana(kYamada, QString());
+            QFAIL("no error raised");
+        } catch (const Platform::ComError& e) {
+            QCOMPARE(e.Number(), 91L);
+            QCOMPARE(e.Description(), QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
+        }
         QCOMPARE(lookup.DBStatus(), -1L);
         QCOMPARE(msgs.Count(), 0);
     }

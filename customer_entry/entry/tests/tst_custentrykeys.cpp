@@ -142,10 +142,12 @@ public:
     qint32 FamilyList() override
     {
         given << FAMILY_KEY;
+        work << QStringLiteral("%1|%2|%3|%4").arg(FAMILY_KEY).arg(SYORI_KBN).arg(TenpoVisible ? 1 : 0).arg(STORE_NO);
         return answer;
     }
     qint32 answer = 0;
     QStringList given;
+    QStringList work;   // family key|mode|stores shown|store, per call
 };
 
 class ReferrerListDouble : public Outside::NephriteC1 {
@@ -199,6 +201,8 @@ private slots:
     void familyListOfKey3();
     void familyListBeforeADeletion_data();
     void familyListBeforeADeletion();
+    void familyListIsGivenTheWork_data();
+    void familyListIsGivenTheWork();
     void referrerListAndAddinOfKey10();
     void referrerListThatCannotBeMade_data();
     void referrerListThatCannotBeMade();
@@ -337,6 +341,65 @@ void tst_CustEntryKeys::familyListBeforeADeletion()
         d.fkey(12);
         QCOMPARE(t.ends.size(), 1);
     }
+}
+
+void tst_CustEntryKeys::familyListIsGivenTheWork_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("office");   // parameter 1200; empty: none
+    QTest::addColumn<QString>("work");     // family key|mode|stores shown|store
+    for (const QString& e : ShopTest::engines()) {
+        auto add = [&](const char* name, const char* customer, int mode, const char* area, const char* office,
+                       const char* work) {
+            QTest::newRow(qPrintable(e + QStringLiteral(": ") + QString::fromLatin1(name)))
+                << e << QString::fromLatin1(customer) << mode << QString::fromLatin1(area) << QString::fromLatin1(office)
+                << QString::fromLatin1(work);
+        };
+        add("member, reference", "102", kbn_Sansyo, "1", "0", "101|2|0|012");
+        add("member, reference at head office", "102", kbn_Sansyo, "2", "0", "101|2|1|012");
+        add("member, reference at a branch", "102", kbn_Sansyo, "2", "1", "101|2|0|012");
+        add("member, reference, office unknown", "102", kbn_Sansyo, "2", "", "101|2|0|012");
+        // A representative whose stored family key is not his own still
+        // shows his own family before he is deleted.
+        add("representative, deletion", "103", kbn_Delete, "2", "0", "103|3|1|012");
+    }
+}
+
+// What the family list is given: the family of the customer (the
+// representative's own key before a deletion), the mode, the members'
+// stores shown only at head office of a multi-store area, and the store.
+void tst_CustEntryKeys::familyListIsGivenTheWork()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, customer);
+    QFETCH(int, mode);
+    QFETCH(QString, area);
+    QFETCH(QString, office);
+    QFETCH(QString, work);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), area);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 1);
+    addCustomer(cn, 102, QStringLiteral("山田　花子"), 101, 2, 0);
+    addCustomer(cn, 103, QStringLiteral("川田　一郎"), 999, 1, 1);
+    addCustomer(cn, 104, QStringLiteral("川田　二郎"), 103, 2, 0);
+    if (!office.isEmpty())
+        setParm(cn, 1200, office);
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbNo);
+    auto list = std::make_shared<FamilyListDouble>();
+    Outside::RegisterCustomerLists();
+    Outside::ScopedRegistration<Outside::IoliteC1> reg(Outside::kIoliteC1, [list] { return list; });
+    Terminal t(*db);
+    t.entry.ShowForm(kStore, customer, static_cast<emSyoriKBN>(mode), emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.fkey(3);
+    d.settle();
+    QCOMPARE(list->work, QStringList{work});
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_DATA_FLG FROM CBASE WHERE CUBS_UNIQUE_KEY = ") + customer),
+             QStringLiteral("0"));
 }
 
 void tst_CustEntryKeys::referrerListThatCannotBeMade_data()
