@@ -192,10 +192,15 @@ void MaskEdit::applyChar(int ch)
     case 3:
         copy();
         return;
-    case 24:
+    case 24: {
+        // Cut: the caret stays where the cut text began, so that the digits
+        // typed next fill the places just emptied.
+        const int s = selStart();
         copy();
-        clearRange(selStart(), selStart() + selLength());
+        clearRange(s, s + selLength());
+        setCursorPosition(s);
         return;
+    }
     default:
         break;
     }

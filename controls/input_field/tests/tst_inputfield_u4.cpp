@@ -10,8 +10,11 @@
 #include "Twips.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -760,7 +763,7 @@ void EraDateFieldTest::emptiedWithTheFocusTakesTheNextDigits_data()
     QTest::addColumn<bool>("literalsShown");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("after");      // the date text after 630405 is typed
-    for (const char* how : {"DateText", "ClipText"}) {
+    for (const char* how : {"DateText", "ClipText", "Ctrl+X"}) {
         const QString h = QString::fromLatin1(how);
         QTest::newRow(qPrintable(h + QStringLiteral(", kanji, literals shown")))
             << "##年##月##日" << true << h << "昭和63年04月05日";
@@ -771,7 +774,8 @@ void EraDateFieldTest::emptiedWithTheFocusTakesTheNextDigits_data()
     }
 }
 
-// The host empties the date while the clerk stands in the box, at its end:
+// The host empties the date while the clerk stands in the box, at its end
+// (or the clerk cuts it):
 // the caret goes to the first place, and the digits typed next are taken
 // without Home or a click.
 void EraDateFieldTest::emptiedWithTheFocusTakesTheNextDigits()
@@ -788,10 +792,17 @@ void EraDateFieldTest::emptiedWithTheFocusTakesTheNextDigits()
     d.settle();
     d.type(QStringLiteral("550102"));
     QCOMPARE(h.field->dateBox()->cursorPosition(), int(mask.size()));
-    if (how == u"DateText")
+    if (how == u"DateText") {
         h.field->setDateText(QString());
-    else
+    } else if (how == u"ClipText") {
         h.field->setClipText(QString());
+    } else {
+        // The clerk cuts the whole date.
+        h.field->dateBox()->selectAll();
+        QTest::keyClick(h.field->dateBox(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))),
+                 QStringLiteral("550102"));
+    }
     QCOMPARE(h.field->ClipText(), QString());
     QCOMPARE(h.field->dateBox()->cursorPosition(), 0);
     d.type(QStringLiteral("630405"));
