@@ -2,13 +2,18 @@
 # (platform/ui/ChoiceList.h) and every tab strip a Platform::TabStrip
 # (TabStrip.h), the places that keep the mouse wheel to the list the clerk
 # is in and off the pages. shop_check_choice_lists_in(<root> <folder>...)
-# reads the C++ sources under the given folders of <root> (platform/ left
-# out: the shared classes live there) and fails on a plain QComboBox or
-# QTabBar made there, naming the file and line: `new QComboBox`, a class
-# derived from it, one made by make_unique or make_shared or held by value;
-# the same for the other widgets the wheel turns (below), and a focus
-# policy that lets the wheel give the focus. Holding, finding or casting to
-# QComboBox* or QTabBar* stays allowed.
+# reads the C++ sources and forms (.ui) under the given folders of <root>
+# (platform/ui left out: the shared classes live there) and fails on a
+# plain QComboBox or QTabBar made there, naming the file and line: `new
+# QComboBox`, a wrapper template made around it, a class derived from it,
+# one made by make_unique or make_shared or held by value, another name
+# for it (using, typedef), its class name in a string (a form's widget, a
+# factory's name); the same for the other widgets the wheel turns (below);
+# and a focus policy that lets the wheel give the focus or is made from a
+# number. A Qt dialog (the print dialog) is made only in a file that calls
+# Platform::KeepWheelToFocus, which brings the dialog and all it makes
+# later under the same rule. Holding, finding or casting to QComboBox* or
+# QTabBar* stays allowed, and so does comparing with the wheel's focus.
 #
 # The top CMakeLists.txt calls it on its folders at configure time; a test
 # runs `cmake -DROOT=<tree> -DFOLDERS=<a,b,...> -P ChoiceListsShared.cmake`
@@ -19,26 +24,61 @@ endif()
 
 # What the wheel would turn without the clerk in it: plain lists and tab
 # strips, the widgets that hold one (a tab widget) and the wheel-turned
-# number, date and slider boxes and Qt's own dialogs, none of which the
-# screens use.
-set(SHOP_WHEELED "(ComboBox|FontComboBox|TabBar|TabWidget|AbstractSpinBox|SpinBox|DoubleSpinBox|DateEdit|TimeEdit|DateTimeEdit|CalendarWidget|Slider|Dial|InputDialog|PrintDialog|PageSetupDialog|FileDialog|FontDialog|ColorDialog)")
-# A line that may hold one (read further only then), and the ways of making
-# one, each a pattern of its own (a CMake pattern holds few groups): made by
-# new, derived from, made by make_unique or make_shared, held by value in a
-# template or on its own, a static dialog of Qt's, the wheel's own focus.
-set(SHOP_WHEELED_MAYBE "Q${SHOP_WHEELED}|Qt::WheelFocus")
-set(SHOP_PLAIN_LIST_PATTERNS
-  "new[ \t]+(::)?Q${SHOP_WHEELED}([^A-Za-z0-9_]|$)"
-  "[:,][ \t]*(public|protected|private)?[ \t]*(virtual)?[ \t]*(::)?Q${SHOP_WHEELED}([^A-Za-z0-9_*&]|$)"
-  "make_(unique|shared)<(::)?Q${SHOP_WHEELED}>"
-  "<(::)?Q${SHOP_WHEELED}>[ \t]+[A-Za-z_]"
-  "^[ \t]*(static[ \t]+)?(::)?Q${SHOP_WHEELED}[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[;({,]"
-  "Q(InputDialog|FileDialog|FontDialog|ColorDialog)::get"
-  "Qt::WheelFocus")
+# number, date and slider boxes, none of which the screens use; and Qt's
+# own dialogs, which hold such widgets.
+set(SHOP_WHEELED_WIDGETS "ComboBox|FontComboBox|TabBar|TabWidget|AbstractSpinBox|SpinBox|DoubleSpinBox|DateEdit|TimeEdit|DateTimeEdit|CalendarWidget|Slider|Dial|PrintPreviewWidget")
+set(SHOP_QT_DIALOGS "InputDialog|PrintDialog|PageSetupDialog|PrintPreviewDialog|FileDialog|FontDialog|ColorDialog")
+# A line that may hold one (read further only then).
+set(SHOP_WHEELED_MAYBE "Q(${SHOP_WHEELED_WIDGETS}|${SHOP_QT_DIALOGS})|Qt::WheelFocus|Qt::FocusPolicy")
 
-# The offending lines of one file as "<shown>:<line>: <text>".
+# The ways of making one of `names`, each a pattern of its own (a CMake
+# pattern holds few groups): made by new, also as the argument of a
+# template made by new (a wrapper around it); derived from (a scope
+# `Q...::` after a colon is a value, not a base); made by make_unique or
+# make_shared, alone or wrapped; held by value in a template or on its
+# own; another name given to it (using, typedef), under which it could be
+# made unseen; its class name in a string, as a factory or a form (.ui)
+# makes it by name.
+function(_shop_making_patterns names out)
+  set(q "(::)?Q(${names})")
+  set(${out}
+    "new[ \t]+${q}([^A-Za-z0-9_]|$)"
+    "new[ \t]+[A-Za-z_:][A-Za-z0-9_:]*[ \t]*<([^;]*[<,( \t])?${q}[ \t]*[>,]"
+    "[:,][ \t]*(public|protected|private)?[ \t]*(virtual)?[ \t]*${q}([^A-Za-z0-9_*&:]|$)"
+    "make_(unique|shared)<([A-Za-z_:][A-Za-z0-9_:]*<)?${q}[ \t]*[>,]"
+    "<${q}>[ \t]+[A-Za-z_]"
+    "^[ \t]*(static[ \t]+)?${q}[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[;({,]"
+    "using[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*(const[ \t]+)?${q}([^A-Za-z0-9_*&:]|$)"
+    "typedef[ \t]+(const[ \t]+)?${q}[ \t]+[A-Za-z_]"
+    "\"Q(${names})\""
+    PARENT_SCOPE)
+endfunction()
+# Ways that are wrong whatever the file holds: Qt's static dialogs (no
+# dialog to bring under the rule), the wheel's own focus, and a focus
+# policy made from a number or cast, which may be the wheel's.
+set(SHOP_ALWAYS_PATTERNS
+  "Q(InputDialog|FileDialog|FontDialog|ColorDialog)::get"
+  "Qt::WheelFocus"
+  "Qt::FocusPolicy[ \t]*[({]"
+  "_cast[ \t]*<[ \t]*(::)?Qt::FocusPolicy[ \t]*>"
+  "\\([ \t]*(::)?Qt::FocusPolicy[ \t]*\\)")
+_shop_making_patterns("${SHOP_WHEELED_WIDGETS}|${SHOP_QT_DIALOGS}" SHOP_PLAIN_LIST_PATTERNS)
+list(APPEND SHOP_PLAIN_LIST_PATTERNS ${SHOP_ALWAYS_PATTERNS})
+# A file that brings its dialog under the rule (Platform::KeepWheelToFocus,
+# which also covers what the dialog makes later, such as the print
+# dialog's Properties window) may make a Qt dialog; never a plain widget.
+_shop_making_patterns("${SHOP_WHEELED_WIDGETS}" SHOP_PLAIN_WIDGET_PATTERNS)
+list(APPEND SHOP_PLAIN_WIDGET_PATTERNS ${SHOP_ALWAYS_PATTERNS})
+
+# The offending lines of one file as "<shown>:<line>: <text>". A making
+# may be split over two lines (`new` at the end of one, the class on the
+# next): each line is read also after the one before it.
 function(_shop_plain_lists file shown out)
   file(READ "${file}" text)
+  set(patterns ${SHOP_PLAIN_LIST_PATTERNS})
+  if(text MATCHES "(^|\n)[^/\n]*Platform::KeepWheelToFocus[ \t]*\\(")
+    set(patterns ${SHOP_PLAIN_WIDGET_PATTERNS})
+  endif()
   # One list element a line: the list separator and the brackets that
   # would hold it are kept out of the way while the lines are split.
   string(REPLACE ";" "<semicolon>" text "${text}")
@@ -47,26 +87,44 @@ function(_shop_plain_lists file shown out)
   string(REPLACE "\n" ";" lines "${text}")
   set(found "")
   set(number 0)
+  set(before "")           # the line before, when it is left open and was not refused
+  set(before_maybe FALSE)  # it may hold a part of a making
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
     string(REPLACE "<semicolon>" ";" line "${line}")
     string(REPLACE "<open>" "[" line "${line}")
     string(REPLACE "<close>" "]" line "${line}")
     string(STRIP "${line}" stripped)
-    if(stripped MATCHES "^//" OR NOT line MATCHES "${SHOP_WHEELED_MAYBE}")
+    if(stripped STREQUAL "" OR stripped MATCHES "^//")
       continue()
+    endif()
+    # A comparison with the wheel's focus reads a policy, sets none.
+    string(REGEX REPLACE "[=!]=[ \t]*(::)?Qt::WheelFocus|(::)?Qt::WheelFocus[ \t]*[=!]=" "" line "${line}")
+    string(STRIP "${line}" read)
+    set(maybe FALSE)
+    if(line MATCHES "${SHOP_WHEELED_MAYBE}")
+      set(maybe TRUE)
     endif()
     set(plain FALSE)
-    foreach(pattern IN LISTS SHOP_PLAIN_LIST_PATTERNS)
-      if(line MATCHES "${pattern}")
-        set(plain TRUE)
-        break()
-      endif()
-    endforeach()
-    if(NOT plain)
-      continue()
+    if(maybe OR before_maybe)
+      foreach(pattern IN LISTS patterns)
+        if(line MATCHES "${pattern}" OR (NOT before STREQUAL "" AND "${before} ${read}" MATCHES "${pattern}"))
+          set(plain TRUE)
+          break()
+        endif()
+      endforeach()
     endif()
-    string(APPEND found "\n  ${shown}:${number}: ${stripped}")
+    if(plain)
+      string(APPEND found "\n  ${shown}:${number}: ${stripped}")
+    endif()
+    # Only a line left open (not a directive, not ended by ; or a brace)
+    # goes on into the next.
+    if(plain OR read MATCHES "^#|[;{}]$")
+      set(before "")
+    else()
+      set(before "${line}")
+    endif()
+    set(before_maybe ${maybe})
   endforeach()
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
@@ -74,18 +132,23 @@ endfunction()
 function(shop_check_choice_lists_in root)
   set(failures "")
   foreach(folder IN LISTS ARGN)
-    if(folder MATCHES "^platform(/|$)" OR NOT IS_DIRECTORY "${root}/${folder}")
+    if(NOT IS_DIRECTORY "${root}/${folder}")
       continue()
     endif()
-    file(GLOB_RECURSE sources LIST_DIRECTORIES false "${root}/${folder}/*.cpp" "${root}/${folder}/*.h")
+    file(GLOB_RECURSE sources LIST_DIRECTORIES false "${root}/${folder}/*.cpp" "${root}/${folder}/*.h"
+         "${root}/${folder}/*.ui")
     list(SORT sources)
     foreach(file IN LISTS sources)
+      file(RELATIVE_PATH shown "${root}" "${file}")
+      # The shared classes themselves, and their tests beside them.
+      if(shown MATCHES "^platform/ui/")
+        continue()
+      endif()
       # Most files hold no list at all: read line by line only those that may.
       file(STRINGS "${file}" maybe REGEX "${SHOP_WHEELED_MAYBE}")
       if(NOT maybe)
         continue()
       endif()
-      file(RELATIVE_PATH shown "${root}" "${file}")
       _shop_plain_lists("${file}" "${shown}" found)
       string(APPEND failures "${found}")
     endforeach()

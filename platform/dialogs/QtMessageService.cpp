@@ -1,6 +1,7 @@
 #include "QtMessageService.h"
 
 #include "CentredDialog.h"
+#include "ChoiceList.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -114,6 +115,8 @@ QString QtMessageService::InputBox(const QString& prompt, const QString& title, 
     dlg.setTextValue(defaultText);
     dlg.setOkButtonText(QStringLiteral("OK"));
     dlg.setCancelButtonText(QStringLiteral("キャンセル"));
+    // Qt's dialog, under the same wheel rule as every list of ours.
+    Platform::KeepWheelToFocus(&dlg);
     const bool ok = dlg.exec() == QDialog::Accepted;
     if (cancelled) *cancelled = !ok;
     return ok ? dlg.textValue() : QString();

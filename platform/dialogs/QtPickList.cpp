@@ -1,6 +1,7 @@
 #include "QtPickList.h"
 
 #include "CentredDialog.h"
+#include "ChoiceList.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -27,6 +28,8 @@ int QtPickList(const QString& title, const QStringList& rows, int current) {
     dlg.resize(std::clamp(wide + 80, 320, 1000), 360);
     dlg.setOkButtonText(QStringLiteral("OK"));
     dlg.setCancelButtonText(QStringLiteral("キャンセル"));
+    // Qt's dialog, under the same wheel rule as every list of ours.
+    Platform::KeepWheelToFocus(&dlg);
     if (dlg.exec() != QDialog::Accepted) return -1;
     return static_cast<int>(rows.indexOf(dlg.textValue()));
 }

@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QTabBar>
 #include <QWheelEvent>
 
@@ -50,6 +51,19 @@ class WheelToFocus : public QObject {
 public:
     using QObject::QObject;
 
+    void watch(QWidget* w)
+    {
+        if (m_watched.contains(w))
+            return;
+        m_watched.insert(w);
+        w->installEventFilter(this);
+        // A widget made later in its place starts afresh.
+        connect(w, &QObject::destroyed, this, [this](QObject* gone) {
+            m_watched.remove(gone);
+            m_turned.remove(gone);
+        });
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -80,6 +94,7 @@ protected:
     }
 
 private:
+    QSet<QObject*> m_watched;
     QHash<QObject*, int> m_turned;
 };
 
@@ -87,6 +102,66 @@ Qt::FocusPolicy withoutWheel(Qt::FocusPolicy p)
 {
     return p == Qt::WheelFocus ? Qt::StrongFocus : p;
 }
+
+// Brings `w` under the rule when it is a list, number box or strip (or a
+// part of one).
+void keepToFocus(QWidget* w, WheelToFocus* filter)
+{
+    if (!ruledOwner(w))
+        return;
+    w->setFocusPolicy(withoutWheel(w->focusPolicy()));
+    filter->watch(w);
+}
+
+// Qt builds parts of its dialogs only when the clerk asks for them (the
+// print dialog's Properties window, built when its button is pressed and
+// built anew when the printer changes), and fills them with plain widgets
+// then. This watcher sees every widget the application readies or shows
+// while the dialog lives and brings the dialog's own ones, in its child
+// windows too, under the rule before the wheel can reach them.
+class LaterWidgets : public QObject {
+public:
+    LaterWidgets(QWidget* dialog, WheelToFocus* filter) : QObject(dialog), m_dialog(dialog), m_filter(filter)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~LaterWidgets() override
+    {
+        if (auto* app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::Show:
+        case QEvent::ParentChange:
+            break;
+        default:
+            return false;
+        }
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w != m_dialog && underDialog(w))
+            keepToFocus(w, m_filter);
+        return false;
+    }
+
+private:
+    // Whether `w` lies in the dialog, through its child windows as well.
+    bool underDialog(QWidget* w) const
+    {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (p == m_dialog)
+                return true;
+        }
+        return false;
+    }
+
+    QWidget* m_dialog;
+    WheelToFocus* m_filter;
+};
 
 } // namespace
 
@@ -116,12 +191,10 @@ void KeepWheelToFocus(QWidget* dialog)
 {
     auto* filter = new WheelToFocus(dialog);
     const auto widgets = dialog->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        if (!ruledOwner(w))
-            continue;
-        w->setFocusPolicy(withoutWheel(w->focusPolicy()));
-        w->installEventFilter(filter);
-    }
+    for (QWidget* w : widgets)
+        keepToFocus(w, filter);
+    // Goes with the dialog, and with it off the application.
+    new LaterWidgets(dialog, filter);
 }
 
 } // namespace Platform

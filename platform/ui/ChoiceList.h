@@ -33,8 +33,10 @@ private:
 };
 
 // The lists, number boxes and tab strips inside `dialog` (made by Qt, not
-// by us): the wheel gives them no focus, turns a list or a number box only
-// when the clerk is in it, and turns no page of a strip.
+// by us), those it holds now and those it makes later while it lives, in
+// its child windows too (the print dialog's Properties window): the wheel
+// gives them no focus, turns a list or a number box only when the clerk is
+// in it, and turns no page of a strip.
 void KeepWheelToFocus(QWidget* dialog);
 
 } // namespace Platform

@@ -7,6 +7,7 @@
 #include "Report.h"
 #include "ReportViewer.h"
 
+#include "ChoiceList.h"
 #include "Clock.h"
 #include "FixedPitch.h"
 #include "FormDriver.h"
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEngine>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPainter>
 #include <QPushButton>
 #include <QProcess>
@@ -266,6 +269,8 @@ private slots:
     void printedFilesAreNeverOverwritten();
     void previewPrintToAFolderNamesTheFile();
     void printDialogKeepsTheWheelToTheClerksField();
+    void printPropertiesKeepTheWheelToTheClerksField_data();
+    void printPropertiesKeepTheWheelToTheClerksField();
 };
 
 void tst_Report::eventsRunInOrderAndGroupsBreakOnTheirField()
@@ -815,12 +820,12 @@ void tst_Report::printDialogKeepsTheWheelToTheClerksField()
     qunsetenv("SHOP_PRINT_TO_PDF");
     Sample r;
     Fill(r, 1);
-    QString kind;
+    bool printing = false;
     QStringList wheelFocus, turned;
     int lists = 0;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
-        kind = dialog ? QString::fromLatin1(dialog->metaObject()->className()) : QString();
+        printing = qobject_cast<QPrintDialog*>(dialog) != nullptr;
         if (!dialog) return;
         for (QWidget* w : dialog->findChildren<QWidget*>()) {
             if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) && w->focusPolicy() == Qt::WheelFocus)
@@ -838,10 +843,78 @@ void tst_Report::printDialogKeepsTheWheelToTheClerksField()
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QVERIFY(!r.PrintReport(true));
-    QCOMPARE(kind, QStringLiteral("QPrintDialog"));
+    QVERIFY(printing);
     QCOMPARE(wheelFocus, QStringList());
     QVERIFY(lists > 0);
     QCOMPARE(turned, QStringList());
+}
+
+void tst_Report::printPropertiesKeepTheWheelToTheClerksField_data()
+{
+    QTest::addColumn<bool>("kept");      // under KeepWheelToFocus; without, shows the wheel of the test is a real one
+    QTest::addColumn<QString>("focus");  // where the clerk is
+    QTest::addColumn<QString>("over");   // what the wheel turns over
+    QTest::addColumn<int>("steps");      // events a notch comes in
+    QTest::addColumn<int>("moved");      // entries (or steps of a number box) the notch moved
+    QTest::addColumn<QString>("after");  // where the focus is afterwards
+    QTest::newRow("in the orientation, over the page size") << true << "portrait" << "pageSizeCombo" << 1 << 0 << "portrait";
+    QTest::newRow("in the orientation, over the top margin") << true << "portrait" << "topMargin" << 1 << 0 << "portrait";
+    QTest::newRow("in the orientation, over the unit") << true << "portrait" << "unitCombo" << 1 << 0 << "portrait";
+    QTest::newRow("in the page size") << true << "pageSizeCombo" << "pageSizeCombo" << 1 << 1 << "pageSizeCombo";
+    QTest::newRow("in the page size, a notch in eight events")
+        << true << "pageSizeCombo" << "pageSizeCombo" << 8 << 1 << "pageSizeCombo";
+    QTest::newRow("plain: the notch takes the page size") << false << "portrait" << "pageSizeCombo" << 1 << 1 << "pageSizeCombo";
+}
+
+// Qt builds the print dialog's Properties window (page size, margins,
+// paper source, the job's options) only when its button is pressed, long
+// after KeepWheelToFocus went over the dialog; its lists and number boxes
+// keep the wheel to the clerk's field all the same. The file printer
+// gives the window where the machine has no printer.
+void tst_Report::printPropertiesKeepTheWheelToTheClerksField()
+{
+    QFETCH(bool, kept);
+    QFETCH(QString, focus);
+    QFETCH(QString, over);
+    QFETCH(int, steps);
+    QFETCH(int, moved);
+    QFETCH(QString, after);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("list.pdf")));
+    QPrintDialog dialog(&printer);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    if (kept) Platform::KeepWheelToFocus(&dialog);
+    QVERIFY(dialog.findChildren<QWidget*>(QStringLiteral("pageSizeCombo")).isEmpty());
+    QStringList wheelFocus;
+    QString focusAfter;
+    int turned = -1;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (!window || window == &dialog) return;
+            for (QWidget* w : window->findChildren<QWidget*>())
+                if (w->focusPolicy() == Qt::WheelFocus) wheelFocus << w->objectName();
+            Platform::Testing::FormDriver d(window);
+            d.focus(focus);
+            auto* list = d.child<QComboBox>(over);
+            auto* number = d.child<QAbstractSpinBox>(over);
+            auto state = [&] { return list ? list->currentIndex() : number->text().toDouble() * 100; };
+            const double before = state();
+            Platform::Testing::TurnWheel(d.child(over), list ? -1 : 1, steps);
+            turned = list ? int(state() - before) : (state() == before ? 0 : 1);
+            focusAfter = d.focusName();
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        if (auto* button = dialog.findChild<QPushButton*>(QStringLiteral("properties"))) button->click();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    dialog.exec();
+    QVERIFY2(turned >= 0, "the Properties window opened");
+    QCOMPARE(turned, moved);
+    QCOMPARE(focusAfter, after);
+    if (kept) QCOMPARE(wheelFocus, QStringList());
 }
 
 QTEST_MAIN(tst_Report)
