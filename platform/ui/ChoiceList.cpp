@@ -1,6 +1,7 @@
 #include "ChoiceList.h"
 
 #include <QAbstractSpinBox>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
@@ -116,51 +117,53 @@ void keepToFocus(QWidget* w, WheelToFocus* filter)
 // Qt builds parts of its dialogs only when the clerk asks for them (the
 // print dialog's Properties window, built when its button is pressed and
 // built anew when the printer changes), and fills them with plain widgets
-// then. This watcher sees every widget the application readies or shows
-// while the dialog lives and brings the dialog's own ones, in its child
-// windows too, under the rule before the wheel can reach them.
+// then. This watcher follows every widget that comes into the dialog, its
+// child windows included, and brings each under the rule when it is
+// readied, before the wheel can reach it. (It watches the dialog's own
+// widgets only: nothing of the screens under the dialog is touched.)
 class LaterWidgets : public QObject {
 public:
-    LaterWidgets(QWidget* dialog, WheelToFocus* filter) : QObject(dialog), m_dialog(dialog), m_filter(filter)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~LaterWidgets() override
-    {
-        if (auto* app = QCoreApplication::instance())
-            app->removeEventFilter(this);
-    }
+    LaterWidgets(QWidget* dialog, WheelToFocus* filter) : QObject(dialog), m_filter(filter) { follow(dialog); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::ChildAdded: {
+            // A child is announced while it is still being made: it is
+            // followed now and judged once it is readied.
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child && child->isWidgetType())
+                follow(child);
+            break;
+        }
         case QEvent::Polish:
         case QEvent::Show:
-        case QEvent::ParentChange:
+            if (watched->isWidgetType())
+                keepToFocus(static_cast<QWidget*>(watched), m_filter);
             break;
         default:
-            return false;
+            break;
         }
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w != m_dialog && underDialog(w))
-            keepToFocus(w, m_filter);
         return false;
     }
 
 private:
-    // Whether `w` lies in the dialog, through its child windows as well.
-    bool underDialog(QWidget* w) const
+    void follow(QObject* o)
     {
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-            if (p == m_dialog)
-                return true;
-        }
-        return false;
+        if (m_followed.contains(o))
+            return;
+        m_followed.insert(o);
+        o->installEventFilter(this);
+        connect(o, &QObject::destroyed, this, [this](QObject* gone) { m_followed.remove(gone); });
+        const auto children = o->children();
+        for (QObject* c : children)
+            if (c->isWidgetType())
+                follow(c);
     }
 
-    QWidget* m_dialog;
     WheelToFocus* m_filter;
+    QSet<QObject*> m_followed;
 };
 
 } // namespace
@@ -193,7 +196,7 @@ void KeepWheelToFocus(QWidget* dialog)
     const auto widgets = dialog->findChildren<QWidget*>();
     for (QWidget* w : widgets)
         keepToFocus(w, filter);
-    // Goes with the dialog, and with it off the application.
+    // Goes with the dialog.
     new LaterWidgets(dialog, filter);
 }
 
