@@ -117,6 +117,22 @@ QString row(Ado::Connection& cn, const QString& sql)
     return cells.join(QLatin1Char('|'));
 }
 
+// The remark stored for customer 101, which the saves below type.
+QString remarkOf101(Ado::Connection& cn)
+{
+    return row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101"));
+}
+
+// Types a remark and saves with key 01, the boxes before it forgotten.
+void saveRemark(FormDriver& d, Platform::ScriptedMessageService& messages)
+{
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.type(QStringLiteral("再来店"));
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+}
+
 QString base(Ado::Connection& cn, qint64 key)
 {
     return row(cn, QStringLiteral("SELECT CUBS_STORE_NO, CUBS_CUSTOMER_NO, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_SEX, "
@@ -2371,7 +2387,7 @@ void tst_CustEntry::savedAfterTheServerEndedTheConnections()
     d.settle();
     QCOMPARE(messages.Codes(), QStringList());
     QCOMPARE(t.ends.size(), 1);
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+    QCOMPARE(remarkOf101(cn),
              QStringLiteral("再来店"));
 }
 
@@ -4398,11 +4414,7 @@ void tst_CustEntry::lostSessionInTheSaveToldOnce()
         const QString pid = t.form()->ObjConnect()->Query(QStringLiteral("SELECT pg_backend_pid() AS P")).Fields(0).Text();
         killer->Query(QStringLiteral("SELECT pg_terminate_backend(") + pid + QStringLiteral(") AS T"));
     });
-    d.focus(QStringLiteral("txt_Remarks"));
-    d.type(QStringLiteral("再来店"));
-    messages.Clear();
-    d.fkey(1);
-    d.settle();
+    saveRemark(d, messages);
     t.form()->setSaveProbe({});
     QStringList shown;
     for (const auto& m : messages.Shown())
@@ -4414,21 +4426,19 @@ void tst_CustEntry::lostSessionInTheSaveToldOnce()
     QCOMPARE(messages.Last().text.count(QStringLiteral("接続が切れました")), 1);
     QCOMPARE(t.ends.size(), 0);
     QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QString());
+    QCOMPARE(remarkOf101(cn), QString());
     messages.Clear();
     d.fkey(1);
     d.settle();
     QCOMPARE(messages.Codes(), QStringList());
     QCOMPARE(t.ends.size(), 1);
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+    QCOMPARE(remarkOf101(cn),
              QStringLiteral("再来店"));
 }
 
 void tst_CustEntry::goodsPicturesOfTheSaveThatCannotBeMade_data()
 {
-    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
-    QTest::newRow("goods pictures of the save") << QStringLiteral("オブジェクトを作成できません。");
-    QTest::newRow("goods pictures made nothing") << QString();
+    ShopTest::UnmadeRows("goods pictures of the save", "goods pictures made nothing");
 }
 
 // With goods pictures on, the save makes the goods-picture component by its
@@ -4446,25 +4456,15 @@ void tst_CustEntry::goodsPicturesOfTheSaveThatCannotBeMade()
     Platform::ScriptedMessageService messages;
     messages.SetDefaultAnswer(Platform::vbYes);
     Outside::RegisterCustomerLinks();
-    std::optional<Outside::ScopedRegistration<Outside::JasperC1>> unmade;
-    unmade.emplace(Outside::kJasperC1, [cause]() -> std::shared_ptr<Outside::JasperC1> {
-        if (cause.isEmpty()) return nullptr;
-        throw Platform::ComError(429, cause);
-    });
+    std::shared_ptr<void> unmade = ShopTest::Unmakeable<Outside::JasperC1>(Outside::kJasperC1, cause);
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(t.form());
-    d.focus(QStringLiteral("txt_Remarks"));
-    d.type(QStringLiteral("再来店"));
-    messages.Clear();
-    d.fkey(1);
-    d.settle();
+    saveRemark(d, messages);
     QCOMPARE(messages.Count(), 1);
     QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
-    QCOMPARE(messages.Last().text,
-             QStringLiteral("429 : Jasper.JasperC1\r\n")
-                 + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause));
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QString());
+    QCOMPARE(messages.Last().text, QStringLiteral("429 : ") + ShopTest::UnmadeDescription(QStringLiteral("Jasper.JasperC1"), cause));
+    QCOMPARE(remarkOf101(cn), QString());
     QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
     QCOMPARE(t.ends.size(), 0);
 
@@ -4473,7 +4473,7 @@ void tst_CustEntry::goodsPicturesOfTheSaveThatCannotBeMade()
     d.fkey(1);
     d.settle();
     QCOMPARE(messages.Codes(), QStringList());
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+    QCOMPARE(remarkOf101(cn),
              QStringLiteral("再来店"));
 }
 
@@ -4571,9 +4571,7 @@ void tst_CustEntry::faceLinkMadeAtTheStart()
 
 void tst_CustEntry::faceKeyWhoseLinkCannotBeMade_data()
 {
-    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
-    QTest::newRow("face-picture link") << QStringLiteral("オブジェクトを作成できません。");
-    QTest::newRow("face-picture link made nothing") << QString();
+    ShopTest::UnmadeRows("face-picture link", "face-picture link made nothing");
 }
 
 // The face-picture key lets its link object go after each use and makes a
@@ -4628,9 +4626,7 @@ void tst_CustEntry::faceKeyWhoseLinkCannotBeMade()
 
 void tst_CustEntry::facePicturesOfTheSaveThatCannotBeMade_data()
 {
-    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
-    QTest::newRow("face pictures of the save") << QStringLiteral("オブジェクトを作成できません。");
-    QTest::newRow("face pictures made nothing") << QString();
+    ShopTest::UnmadeRows("face pictures of the save", "face pictures made nothing");
 }
 
 // A customer whose examinations have work pictures has them written
@@ -4663,15 +4659,11 @@ void tst_CustEntry::facePicturesOfTheSaveThatCannotBeMade()
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(t.form());
-    d.focus(QStringLiteral("txt_Remarks"));
-    d.type(QStringLiteral("再来店"));
-    messages.Clear();
-    d.fkey(1);
-    d.settle();
+    saveRemark(d, messages);
     QCOMPARE(messages.Count(), 1);
     QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
     QCOMPARE(messages.Last().text, QStringLiteral("429 : ") + ShopTest::UnmadeDescription(Outside::kCLYRA_IF, cause));
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QString());
+    QCOMPARE(remarkOf101(cn), QString());
     QVERIFY(work.exists(QStringLiteral("101_001.JPG")));
     QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
     QCOMPARE(t.ends.size(), 0);
@@ -4686,7 +4678,7 @@ void tst_CustEntry::facePicturesOfTheSaveThatCannotBeMade()
     d.settle();
     QCOMPARE(messages.Codes(), QStringList());
     QCOMPARE(faces, QStringList{QStringLiteral("0120000000009 30 101_001.JPG")});
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+    QCOMPARE(remarkOf101(cn),
              QStringLiteral("再来店"));
 }
 

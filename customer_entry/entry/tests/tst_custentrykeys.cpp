@@ -341,9 +341,7 @@ void tst_CustEntryKeys::familyListBeforeADeletion()
 
 void tst_CustEntryKeys::referrerListThatCannotBeMade_data()
 {
-    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
-    QTest::newRow("referrer list") << QStringLiteral("オブジェクトを作成できません。");
-    QTest::newRow("referrer list made nothing") << QString();
+    ShopTest::UnmadeRows("referrer list", "referrer list made nothing");
 }
 
 // Key 10 makes the referrer list by its name through the screens'

@@ -2591,8 +2591,7 @@ void tst_CondPick::components_that_cannot_be_made()
     db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO = 10"));
     Session s(db.get());
     Platform::ScriptedMessageService msg;
-    const QString named = QStringLiteral("429 : ") + progId + QStringLiteral("\r\n")
-        + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause);
+    const QString named = QStringLiteral("429 : ") + ShopTest::UnmadeDescription(progId, cause);
     auto failing = [progId, cause]() -> std::shared_ptr<void> {
         if (cause.isEmpty()) return nullptr;
         throw Platform::ComError(429, cause, progId);

@@ -36,6 +36,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -1436,8 +1437,7 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
     Platform::ScriptedMessageService msgs;
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    const QString described =
-        progId + QStringLiteral("\r\n") + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause);
+    const QString described = ShopTest::UnmadeDescription(progId, cause);
     // The names as the program registers them, so that each comes back
     // when its failing creator goes.
     RegisterHitList();
