@@ -117,6 +117,31 @@ QString row(Ado::Connection& cn, const QString& sql)
     return cells.join(QLatin1Char('|'));
 }
 
+// The contact kinds' master: home, work and family home, 2 the default.
+void contactKinds(Ado::Connection& cn)
+{
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD) VALUES "
+                              "(5, '連絡区分', 1, 0, 2)"));
+    for (const char* r : {"(5, 1, '自宅')", "(5, 2, '勤務先')", "(5, 3, '実家')"})
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
+                   QString::fromUtf8(r));
+}
+
+// While the list of customers of a name is open, the clerk picks its first
+// line with the arrow and Enter (poll runs until the list shows).
+void pickFirstOfTheName(QTimer& poll)
+{
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        poll.stop();
+        QTest::keyClick(w->list(), Qt::Key_Down);
+        QTest::keyClick(w->list(), Qt::Key_Return);
+    });
+    poll.start(5);
+}
+
 // The remark stored for customer 101, which the saves below type.
 QString remarkOf101(Ado::Connection& cn)
 {
@@ -1033,19 +1058,6 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     t.ends.clear();
     Outside::RecordLock other(db->connectionString(), terminal(QStringLiteral("T2"), 999997));
 
-    // While the list of customers of that name is open, the clerk picks
-    // the first one with the arrow and Enter.
-    auto pickFirst = [](QTimer& poll) {
-        QObject::connect(&poll, &QTimer::timeout, [&poll] {
-            auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
-            if (!w)
-                return;
-            poll.stop();
-            QTest::keyClick(w->list(), Qt::Key_Down);
-            QTest::keyClick(w->list(), Qt::Key_Return);
-        });
-        poll.start(5);
-    };
 
     // Another terminal holds that customer: the registration stays new.
     QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), 0);
@@ -1053,7 +1065,7 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     {
         FormDriver d(t.form());
         QTimer poll;
-        pickFirst(poll);
+        pickFirstOfTheName(poll);
         d.focus(QStringLiteral("txt_KanaNM"));
         d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
         d.enter();
@@ -1078,7 +1090,7 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     FormDriver d(t.form());
     QTimer poll;
-    pickFirst(poll);
+    pickFirstOfTheName(poll);
     d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     d.enter();
@@ -2652,11 +2664,7 @@ void tst_CustEntry::contactKindStartsAtItsDefault()
     auto db = ShopTest::TestDb::sqlite();
     prepare(*db);
     Ado::Connection& cn = db->connection();
-    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD) VALUES "
-                              "(5, '連絡区分', 1, 0, 2)"));
-    for (const char* r : {"(5, 1, '自宅')", "(5, 2, '勤務先')", "(5, 3, '実家')"})
-        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
-                   QString::fromUtf8(r));
+    contactKinds(cn);
     Platform::ScriptedMessageService messages;
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
@@ -4748,15 +4756,7 @@ void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
     FormDriver d(entry.Form());
     // The clerk picks the customer of that name from the list.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&poll] {
-        auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
-        if (!w)
-            return;
-        poll.stop();
-        QTest::keyClick(w->list(), Qt::Key_Down);
-        QTest::keyClick(w->list(), Qt::Key_Return);
-    });
-    poll.start(5);
+    pickFirstOfTheName(poll);
     d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     d.enter();
@@ -5667,11 +5667,7 @@ void tst_CustEntry::wheelTurnsOnlyTheListTheClerkIsIn()
     SHOP_TEST_DB(db);
     prepare(*db);
     Ado::Connection& cn = db->connection();
-    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD) VALUES "
-                              "(5, '連絡区分', 1, 0, 2)"));
-    for (const char* r : {"(5, 1, '自宅')", "(5, 2, '勤務先')", "(5, 3, '実家')"})
-        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
-                   QString::fromUtf8(r));
+    contactKinds(cn);
     Platform::ScriptedMessageService messages;
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
