@@ -98,18 +98,24 @@ const QList<CatalogueRow>& moreItems()
     return rows;
 }
 
+// One item of the catalogue, with its definition row not set.
+void insertItem(Ado::Connection& cn, const CatalogueRow& c)
+{
+    cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI, ITEM_NM, HYOKBN) VALUES (")
+               + QStringList{Sql::Integer(c.no), Sql::TextOrNull(QString::fromLatin1(c.itemNo)),
+                             Sql::Text(QString::fromLatin1(c.field)), Sql::Integer(c.kind),
+                             Sql::Text(QString::fromUtf8(c.name)), Sql::Integer(c.hyokbn)}
+                     .join(u',')
+               + u')');
+    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (") + Sql::Integer(c.no)
+               + QStringLiteral(", 0)"));
+}
+
 void addItem(Ado::Connection& cn, int no)
 {
     for (const CatalogueRow& c : moreItems()) {
         if (c.no != no) continue;
-        cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI, ITEM_NM, HYOKBN) VALUES (")
-                   + QStringList{Sql::Integer(c.no), Sql::TextOrNull(QString::fromLatin1(c.itemNo)),
-                                 Sql::Text(QString::fromLatin1(c.field)), Sql::Integer(c.kind),
-                                 Sql::Text(QString::fromUtf8(c.name)), Sql::Integer(c.hyokbn)}
-                         .join(u',')
-                   + u')');
-        cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (") + Sql::Integer(c.no)
-                   + QStringLiteral(", 0)"));
+        insertItem(cn, c);
         if (no == 200)
             cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
                                       "(13, '球面度数', 1, 4)"));
@@ -150,14 +156,7 @@ void fixture(Ado::Connection& cn)
     cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
                               "(11, '購入品目', 1, 1), (12, '企画キャンペーン', 1, 1)"));
     for (const CatalogueRow& c : catalogue()) {
-        cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI, ITEM_NM, HYOKBN) VALUES (")
-                   + QStringList{Sql::Integer(c.no), Sql::TextOrNull(QString::fromLatin1(c.itemNo)),
-                                 Sql::Text(QString::fromLatin1(c.field)), Sql::Integer(c.kind),
-                                 Sql::Text(QString::fromUtf8(c.name)), Sql::Integer(c.hyokbn)}
-                         .join(u',')
-                   + u')');
-        cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (") + Sql::Integer(c.no)
-                   + QStringLiteral(", 0)"));
+        insertItem(cn, c);
     }
 }
 
