@@ -44,6 +44,7 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
+#include "PickFirstOfTheName.h"
 #include "TabTitles.h"
 
 #include <QAbstractItemView>
@@ -125,21 +126,6 @@ void contactKinds(Ado::Connection& cn)
     for (const char* r : {"(5, 1, '自宅')", "(5, 2, '勤務先')", "(5, 3, '実家')"})
         cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
                    QString::fromUtf8(r));
-}
-
-// While the list of customers of a name is open, the clerk picks its first
-// line with the arrow and Enter (poll runs until the list shows).
-void pickFirstOfTheName(QTimer& poll)
-{
-    QObject::connect(&poll, &QTimer::timeout, [&poll] {
-        auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
-        if (!w)
-            return;
-        poll.stop();
-        QTest::keyClick(w->list(), Qt::Key_Down);
-        QTest::keyClick(w->list(), Qt::Key_Return);
-    });
-    poll.start(5);
 }
 
 // The remark stored for customer 101, which the saves below type.
@@ -1065,7 +1051,7 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     {
         FormDriver d(t.form());
         QTimer poll;
-        pickFirstOfTheName(poll);
+        CustEntryTest::pickFirstOfTheName(poll);
         d.focus(QStringLiteral("txt_KanaNM"));
         d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
         d.enter();
@@ -1090,7 +1076,7 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     FormDriver d(t.form());
     QTimer poll;
-    pickFirstOfTheName(poll);
+    CustEntryTest::pickFirstOfTheName(poll);
     d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     d.enter();
@@ -4756,7 +4742,7 @@ void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
     FormDriver d(entry.Form());
     // The clerk picks the customer of that name from the list.
     QTimer poll;
-    pickFirstOfTheName(poll);
+    CustEntryTest::pickFirstOfTheName(poll);
     d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     d.enter();

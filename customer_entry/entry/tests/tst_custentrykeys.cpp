@@ -24,6 +24,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "PickFirstOfTheName.h"
 #include "TabTitles.h"
 #include "Unmakeable.h"
 
@@ -881,15 +882,7 @@ void tst_CustEntryKeys::addinFollowsThePickedCustomer()
     QCOMPARE(addin->initialized, 1);
     FormDriver d(t.form());
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&poll] {
-        auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
-        if (!w)
-            return;
-        poll.stop();
-        QTest::keyClick(w->list(), Qt::Key_Down);
-        QTest::keyClick(w->list(), Qt::Key_Return);
-    });
-    poll.start(5);
+    CustEntryTest::pickFirstOfTheName(poll);
     d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     d.enter();

@@ -30,6 +30,7 @@
 #include "SysCommon.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
+#include "PickFirstOfTheName.h"
 #include "TabTitles.h"
 
 #include <QApplication>
@@ -920,15 +921,7 @@ private slots:
         QVERIFY(entry.Form()->SlipLinked());
         QCOMPARE(f.text(QStringLiteral("txt_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&poll] {
-            auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
-            if (!w)
-                return;
-            poll.stop();
-            QTest::keyClick(w->list(), Qt::Key_Down);
-            QTest::keyClick(w->list(), Qt::Key_Return);
-        });
-        poll.start(5);
+        CustEntryTest::pickFirstOfTheName(poll);
         f.focus(QStringLiteral("txt_KanaNM"));
         f.enter();
         f.settle();
