@@ -12,6 +12,7 @@
 #include "ShopSchema.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 
 #include "../Columns.h"
 
@@ -864,8 +865,7 @@ void tst_CustUpdate::aComponentThatCannotBeMadeIsNamed()
         if (cause.isEmpty()) return nullptr;
         throw Platform::ComError(429, cause, progId);
     };
-    const QString described =
-        progId + QStringLiteral("\r\n") + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause);
+    const QString described = ShopTest::UnmadeDescription(progId, cause);
     auto expectRaised = [&](const std::function<void()>& f) {
         std::optional<Platform::ComError> raised;
         try {

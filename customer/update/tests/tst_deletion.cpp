@@ -55,6 +55,24 @@ struct Env {
     }
 };
 
+// An executor set to write one remark of customer 500: a count of pairs
+// (above the one sized, the call itself fails), the value as an SQL
+// literal, and the mode (2, an update, unless told).
+std::unique_ptr<CustUpdateC1> remarkOf500(long count, const QString& value, long mode = 2)
+{
+    auto x = std::make_unique<CustUpdateC1>();
+    x->subParaClear();
+    x->setCliantNo(500);
+    x->setExMode(mode);
+    x->setFldCount(1);
+    x->subParaRedim();
+    x->setFldIndex(1);
+    x->setPropFields(QStringLiteral("CUBS_REMARKS"));
+    x->setPropValue(value);
+    x->setFldCount(count);
+    return x;
+}
+
 #define ENV(env)                                                          \
     QFETCH(QString, engine);                                              \
     auto env##Db = ShopTest::TestDb::forEngine(engine);                   \
@@ -332,49 +350,36 @@ void tst_Deletion::genericExecutorFailureSources()
     env.customer(500, QStringLiteral("001"), QStringLiteral("2023/06/01"));
     const QString remarks = env.scalar("Select CUBS_REMARKS From CBASE Where CUBS_UNIQUE_KEY = 500");
     const QString family = env.scalar("Select CUBS_FAMILY_CNT From CBASE Where CUBS_UNIQUE_KEY = 500");
-    auto prepared = [&](long mode, long count, const QString& value) {
-        auto x = std::make_unique<CustUpdateC1>();
-        x->subParaClear();
-        x->setCliantNo(500);
-        x->setExMode(mode);
-        x->setFldCount(1);
-        x->subParaRedim();
-        x->setFldIndex(1);
-        x->setPropFields(QStringLiteral("CUBS_REMARKS"));
-        x->setPropValue(value);
-        x->setFldCount(count);
-        return x;
-    };
     const QList<std::pair<QString, std::function<bool()>>> steps = {
         {"CustUpdate.funcCreateSql", [&] {
-             auto x = prepared(2, 1, QStringLiteral("'x'; Delete From CBASE"));
+             auto x = remarkOf500(1, QStringLiteral("'x'; Delete From CBASE"));
              x->setObjConnect(&env.cn());
              return x->funcExeSqlCbase();
          }},
         {"CustUpdate.funcExeSqlCbase", [&] {
              // Two pairs counted, one sized: refused before the connection is used.
-             return prepared(2, 2, QStringLiteral("'changed'"))->funcExeSqlCbase();
+             return remarkOf500(2, QStringLiteral("'changed'"))->funcExeSqlCbase();
          }},
         {"CustUpdate.funcExeSqlCbase", [&] {
              // The same for an insert: nothing is cut and run.
-             auto x = prepared(1, 2, QStringLiteral("'changed'"));
+             auto x = remarkOf500(2, QStringLiteral("'changed'"), 1);
              x->setCliantNo(501);
              x->setObjConnect(&env.cn());
              return x->funcExeSqlCbase();
          }},
         {"CustUpdate.funcExeSqlCbaseProc", [&] {
              // An unknown mode builds no statement: it fails where it would run.
-             auto x = prepared(4, 1, QStringLiteral("'changed'"));
+             auto x = remarkOf500(1, QStringLiteral("'changed'"), 4);
              x->setObjConnect(&env.cn());
              return x->funcExeSqlCbase();
          }},
         {"CustUpdate.funcExeSqlCbaseProc", [&] {
              // An update without columns likewise.
-             auto x = prepared(2, 0, QStringLiteral("'changed'"));
+             auto x = remarkOf500(0, QStringLiteral("'changed'"));
              x->setObjConnect(&env.cn());
              return x->funcExeSqlCbase();
          }},
-        {"CustUpdate.funcExeSqlCbaseProc", [&] { return prepared(2, 1, QStringLiteral("'changed'"))->funcExeSqlCbase(); }},
+        {"CustUpdate.funcExeSqlCbaseProc", [&] { return remarkOf500(1, QStringLiteral("'changed'"))->funcExeSqlCbase(); }},
         {"CustUpdate.funcFamilyCntUDProc", [&] {
              CustUpdateC1 x;
              x.setCliantNo(500);
@@ -399,24 +404,6 @@ void tst_Deletion::genericExecutorFailureSources()
 }
 
 namespace {
-
-// An executor set to write one remark of customer 500: mode 2 (update), a
-// count of pairs (above the one sized, the call itself fails) and the
-// value as an SQL literal.
-std::unique_ptr<CustUpdateC1> remarkOf500(long count, const QString& value)
-{
-    auto x = std::make_unique<CustUpdateC1>();
-    x->subParaClear();
-    x->setCliantNo(500);
-    x->setExMode(2);
-    x->setFldCount(1);
-    x->subParaRedim();
-    x->setFldIndex(1);
-    x->setPropFields(QStringLiteral("CUBS_REMARKS"));
-    x->setPropValue(value);
-    x->setFldCount(count);
-    return x;
-}
 
 // A statement that runs: the executors of the thread let go of their
 // messages object, whatever an earlier test left them.

@@ -44,6 +44,7 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
+#include "PickFirstOfTheName.h"
 #include "TabTitles.h"
 
 #include <QAbstractItemView>
@@ -115,6 +116,32 @@ QString row(Ado::Connection& cn, const QString& sql)
     for (int i = 0; i < rs.FieldCount(); ++i)
         cells << rs.Fields(i).Text();
     return cells.join(QLatin1Char('|'));
+}
+
+// The contact kinds' master: home, work and family home, 2 the default.
+void contactKinds(Ado::Connection& cn)
+{
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD) VALUES "
+                              "(5, '連絡区分', 1, 0, 2)"));
+    for (const char* r : {"(5, 1, '自宅')", "(5, 2, '勤務先')", "(5, 3, '実家')"})
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
+                   QString::fromUtf8(r));
+}
+
+// The remark stored for customer 101, which the saves below type.
+QString remarkOf101(Ado::Connection& cn)
+{
+    return row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101"));
+}
+
+// Types a remark and saves with key 01, the boxes before it forgotten.
+void saveRemark(FormDriver& d, Platform::ScriptedMessageService& messages)
+{
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.type(QStringLiteral("再来店"));
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
 }
 
 QString base(Ado::Connection& cn, qint64 key)
@@ -1017,19 +1044,6 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     t.ends.clear();
     Outside::RecordLock other(db->connectionString(), terminal(QStringLiteral("T2"), 999997));
 
-    // While the list of customers of that name is open, the clerk picks
-    // the first one with the arrow and Enter.
-    auto pickFirst = [](QTimer& poll) {
-        QObject::connect(&poll, &QTimer::timeout, [&poll] {
-            auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
-            if (!w)
-                return;
-            poll.stop();
-            QTest::keyClick(w->list(), Qt::Key_Down);
-            QTest::keyClick(w->list(), Qt::Key_Return);
-        });
-        poll.start(5);
-    };
 
     // Another terminal holds that customer: the registration stays new.
     QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), 0);
@@ -1037,7 +1051,7 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     {
         FormDriver d(t.form());
         QTimer poll;
-        pickFirst(poll);
+        CustEntryTest::pickFirstOfTheName(poll);
         d.focus(QStringLiteral("txt_KanaNM"));
         d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
         d.enter();
@@ -1062,7 +1076,7 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     FormDriver d(t.form());
     QTimer poll;
-    pickFirst(poll);
+    CustEntryTest::pickFirstOfTheName(poll);
     d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     d.enter();
@@ -2371,7 +2385,7 @@ void tst_CustEntry::savedAfterTheServerEndedTheConnections()
     d.settle();
     QCOMPARE(messages.Codes(), QStringList());
     QCOMPARE(t.ends.size(), 1);
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+    QCOMPARE(remarkOf101(cn),
              QStringLiteral("再来店"));
 }
 
@@ -2636,11 +2650,7 @@ void tst_CustEntry::contactKindStartsAtItsDefault()
     auto db = ShopTest::TestDb::sqlite();
     prepare(*db);
     Ado::Connection& cn = db->connection();
-    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD) VALUES "
-                              "(5, '連絡区分', 1, 0, 2)"));
-    for (const char* r : {"(5, 1, '自宅')", "(5, 2, '勤務先')", "(5, 3, '実家')"})
-        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
-                   QString::fromUtf8(r));
+    contactKinds(cn);
     Platform::ScriptedMessageService messages;
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
@@ -4398,11 +4408,7 @@ void tst_CustEntry::lostSessionInTheSaveToldOnce()
         const QString pid = t.form()->ObjConnect()->Query(QStringLiteral("SELECT pg_backend_pid() AS P")).Fields(0).Text();
         killer->Query(QStringLiteral("SELECT pg_terminate_backend(") + pid + QStringLiteral(") AS T"));
     });
-    d.focus(QStringLiteral("txt_Remarks"));
-    d.type(QStringLiteral("再来店"));
-    messages.Clear();
-    d.fkey(1);
-    d.settle();
+    saveRemark(d, messages);
     t.form()->setSaveProbe({});
     QStringList shown;
     for (const auto& m : messages.Shown())
@@ -4414,21 +4420,19 @@ void tst_CustEntry::lostSessionInTheSaveToldOnce()
     QCOMPARE(messages.Last().text.count(QStringLiteral("接続が切れました")), 1);
     QCOMPARE(t.ends.size(), 0);
     QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QString());
+    QCOMPARE(remarkOf101(cn), QString());
     messages.Clear();
     d.fkey(1);
     d.settle();
     QCOMPARE(messages.Codes(), QStringList());
     QCOMPARE(t.ends.size(), 1);
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+    QCOMPARE(remarkOf101(cn),
              QStringLiteral("再来店"));
 }
 
 void tst_CustEntry::goodsPicturesOfTheSaveThatCannotBeMade_data()
 {
-    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
-    QTest::newRow("goods pictures of the save") << QStringLiteral("オブジェクトを作成できません。");
-    QTest::newRow("goods pictures made nothing") << QString();
+    ShopTest::UnmadeRows("goods pictures of the save", "goods pictures made nothing");
 }
 
 // With goods pictures on, the save makes the goods-picture component by its
@@ -4446,25 +4450,15 @@ void tst_CustEntry::goodsPicturesOfTheSaveThatCannotBeMade()
     Platform::ScriptedMessageService messages;
     messages.SetDefaultAnswer(Platform::vbYes);
     Outside::RegisterCustomerLinks();
-    std::optional<Outside::ScopedRegistration<Outside::JasperC1>> unmade;
-    unmade.emplace(Outside::kJasperC1, [cause]() -> std::shared_ptr<Outside::JasperC1> {
-        if (cause.isEmpty()) return nullptr;
-        throw Platform::ComError(429, cause);
-    });
+    std::shared_ptr<void> unmade = ShopTest::Unmakeable<Outside::JasperC1>(Outside::kJasperC1, cause);
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(t.form());
-    d.focus(QStringLiteral("txt_Remarks"));
-    d.type(QStringLiteral("再来店"));
-    messages.Clear();
-    d.fkey(1);
-    d.settle();
+    saveRemark(d, messages);
     QCOMPARE(messages.Count(), 1);
     QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
-    QCOMPARE(messages.Last().text,
-             QStringLiteral("429 : Jasper.JasperC1\r\n")
-                 + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause));
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QString());
+    QCOMPARE(messages.Last().text, QStringLiteral("429 : ") + ShopTest::UnmadeDescription(QStringLiteral("Jasper.JasperC1"), cause));
+    QCOMPARE(remarkOf101(cn), QString());
     QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
     QCOMPARE(t.ends.size(), 0);
 
@@ -4473,7 +4467,7 @@ void tst_CustEntry::goodsPicturesOfTheSaveThatCannotBeMade()
     d.fkey(1);
     d.settle();
     QCOMPARE(messages.Codes(), QStringList());
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+    QCOMPARE(remarkOf101(cn),
              QStringLiteral("再来店"));
 }
 
@@ -4571,9 +4565,7 @@ void tst_CustEntry::faceLinkMadeAtTheStart()
 
 void tst_CustEntry::faceKeyWhoseLinkCannotBeMade_data()
 {
-    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
-    QTest::newRow("face-picture link") << QStringLiteral("オブジェクトを作成できません。");
-    QTest::newRow("face-picture link made nothing") << QString();
+    ShopTest::UnmadeRows("face-picture link", "face-picture link made nothing");
 }
 
 // The face-picture key lets its link object go after each use and makes a
@@ -4628,9 +4620,7 @@ void tst_CustEntry::faceKeyWhoseLinkCannotBeMade()
 
 void tst_CustEntry::facePicturesOfTheSaveThatCannotBeMade_data()
 {
-    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
-    QTest::newRow("face pictures of the save") << QStringLiteral("オブジェクトを作成できません。");
-    QTest::newRow("face pictures made nothing") << QString();
+    ShopTest::UnmadeRows("face pictures of the save", "face pictures made nothing");
 }
 
 // A customer whose examinations have work pictures has them written
@@ -4663,15 +4653,11 @@ void tst_CustEntry::facePicturesOfTheSaveThatCannotBeMade()
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(t.form());
-    d.focus(QStringLiteral("txt_Remarks"));
-    d.type(QStringLiteral("再来店"));
-    messages.Clear();
-    d.fkey(1);
-    d.settle();
+    saveRemark(d, messages);
     QCOMPARE(messages.Count(), 1);
     QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
     QCOMPARE(messages.Last().text, QStringLiteral("429 : ") + ShopTest::UnmadeDescription(Outside::kCLYRA_IF, cause));
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QString());
+    QCOMPARE(remarkOf101(cn), QString());
     QVERIFY(work.exists(QStringLiteral("101_001.JPG")));
     QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
     QCOMPARE(t.ends.size(), 0);
@@ -4686,7 +4672,7 @@ void tst_CustEntry::facePicturesOfTheSaveThatCannotBeMade()
     d.settle();
     QCOMPARE(messages.Codes(), QStringList());
     QCOMPARE(faces, QStringList{QStringLiteral("0120000000009 30 101_001.JPG")});
-    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+    QCOMPARE(remarkOf101(cn),
              QStringLiteral("再来店"));
 }
 
@@ -4756,15 +4742,7 @@ void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
     FormDriver d(entry.Form());
     // The clerk picks the customer of that name from the list.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&poll] {
-        auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
-        if (!w)
-            return;
-        poll.stop();
-        QTest::keyClick(w->list(), Qt::Key_Down);
-        QTest::keyClick(w->list(), Qt::Key_Return);
-    });
-    poll.start(5);
+    CustEntryTest::pickFirstOfTheName(poll);
     d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     d.enter();
@@ -5675,11 +5653,7 @@ void tst_CustEntry::wheelTurnsOnlyTheListTheClerkIsIn()
     SHOP_TEST_DB(db);
     prepare(*db);
     Ado::Connection& cn = db->connection();
-    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD) VALUES "
-                              "(5, '連絡区分', 1, 0, 2)"));
-    for (const char* r : {"(5, 1, '自宅')", "(5, 2, '勤務先')", "(5, 3, '実家')"})
-        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
-                   QString::fromUtf8(r));
+    contactKinds(cn);
     Platform::ScriptedMessageService messages;
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());

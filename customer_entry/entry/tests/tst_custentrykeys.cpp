@@ -24,6 +24,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "PickFirstOfTheName.h"
 #include "TabTitles.h"
 #include "Unmakeable.h"
 
@@ -404,9 +405,7 @@ void tst_CustEntryKeys::familyListIsGivenTheWork()
 
 void tst_CustEntryKeys::referrerListThatCannotBeMade_data()
 {
-    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
-    QTest::newRow("referrer list") << QStringLiteral("オブジェクトを作成できません。");
-    QTest::newRow("referrer list made nothing") << QString();
+    ShopTest::UnmadeRows("referrer list", "referrer list made nothing");
 }
 
 // Key 10 makes the referrer list by its name through the screens'
@@ -946,15 +945,7 @@ void tst_CustEntryKeys::addinFollowsThePickedCustomer()
     QCOMPARE(addin->initialized, 1);
     FormDriver d(t.form());
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&poll] {
-        auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
-        if (!w)
-            return;
-        poll.stop();
-        QTest::keyClick(w->list(), Qt::Key_Down);
-        QTest::keyClick(w->list(), Qt::Key_Return);
-    });
-    poll.start(5);
+    CustEntryTest::pickFirstOfTheName(poll);
     d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     d.enter();

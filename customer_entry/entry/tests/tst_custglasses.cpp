@@ -32,6 +32,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 #include "TabTitles.h"
 
 #include <QApplication>
@@ -106,11 +107,37 @@ QWidget* openHistory(CustEntryC1& entry, int tab, const QString& form)
 }
 
 // Registration of the fixture customer, opened in a processing kind.
+// The customer's eyeglass history 1, examined on 2026/12/01.
+void addExamination(Ado::Connection& cn)
+{
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+}
+
+// That history with a far-use prescription of the given right sphere.
+void addFarPrescription(Ado::Connection& cn, const QString& sphere)
+{
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    addExamination(cn);
+    cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, GLS_S_1) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 1, ") +
+               Ado::Sql::Number(sphere) + u')');
+}
+
+// A date that does not exist typed over the examination date, its check
+// still to come.
+void typeBadExamDate(FormDriver& g)
+{
+    g.focus(QStringLiteral("txt_KenganDate"));
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    g.type(QStringLiteral("2003/02/30"));
+}
+
 std::unique_ptr<CustEntryC1> openCustomer(const ShopTest::TestDb& db, emSyoriKBN kind = kbn_Sairai)
 {
     auto entry = std::make_unique<CustEntryC1>(
         db.connectionString(),
-        std::make_unique<Outside::RecordLock>(db.connectionString(), Outside::RecordLock::CurrentOwner()));
+        std::make_unique<Outside::RecordLock>(db.connectionString()));
     entry->ShowForm(QStringLiteral("012"), QString::number(kKey), kind, emMeiboYobi, QString());
     return entry;
 }
@@ -214,14 +241,12 @@ void tst_CustGlasses::prescriptionPagesAndSave()
                               "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
                Ado::Sql::Integer(kKey) + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
     // A stored examination whose sphere is off the quarter step.
-    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
-                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    addExamination(cn);
     cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, GLS_S_1) "
                               "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 1, 1.10)"));
 
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     CustEntryF1* form = entry.Form();
@@ -422,8 +447,7 @@ void tst_CustGlasses::addInHearsTheHistoryForms()
                Ado::Sql::Integer(kind + 1) + QStringLiteral(", 1, 1, 'フレーム', 1)"));
 
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     AddInLog addIn;
     entry.Module().puob_SysParm->setAddIn(true);
@@ -530,8 +554,7 @@ void tst_CustGlasses::historyListOfTheSlipNumber()
     }};
 
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     QPointer<QWidget> f = openHistory(entry, tab, form);
     QVERIFY(f);
@@ -590,8 +613,7 @@ void tst_CustGlasses::ownStoreQuestion()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     addCustomer(db->connection());
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
     QVERIFY(f);
@@ -662,8 +684,7 @@ void tst_CustGlasses::namesBesideTheCodes()
                               "GLS_USE_PUR, GLS_INT_CD) VALUES ('012', ") +
                Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '012', 1, '0012')"));
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
     QVERIFY(f);
@@ -735,8 +756,7 @@ void tst_CustGlasses::lookUpListMovesOnToTheNextField()
             });
             return Platform::QtPickList(title, rows, current);
         });
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
     QVERIFY(f);
@@ -778,8 +798,7 @@ void tst_CustGlasses::byteLimitsOfTheTexts()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     addCustomer(db->connection());
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
     QVERIFY(f);
@@ -840,8 +859,7 @@ void tst_CustGlasses::orderImportIntoTheFirstLine()
     cn.Execute(columns + QStringLiteral("'012', ") + key + QStringLiteral(", 2, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9)"));
 
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(entry.Form());
@@ -897,8 +915,7 @@ void tst_CustGlasses::hardCopyOfTheHistory()
     Platform::ScriptedMessageService messages;
     QTemporaryDir out;
     qputenv("SHOP_PRINT_TO_PDF", out.path().toLocal8Bit());
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     QWidget* f6 = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
     QVERIFY(f6);
@@ -925,8 +942,7 @@ void tst_CustGlasses::leavingDropsTheOrderTaken()
     Outside::ScopedRegistration<Outside::HistoryOrderObj> orders(
         Outside::kHistoryOrderObj, [&saved] { return std::make_shared<RecordedOrder>(saved); });
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(entry.Form());
@@ -1006,11 +1022,9 @@ void tst_CustGlasses::keysNineAndTenFollowTheField()
     if (webOrders)
         cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1060, '1')"));
     addCustomer(cn);
-    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
-                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    addExamination(cn);
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     QWidget* f6 = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
     QVERIFY(f6);
@@ -1140,8 +1154,7 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
                    Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 2, 1, 'フレーム', 1)"));
 
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     auto& c = *entry.Module().puob_CustStore;
@@ -1391,8 +1404,7 @@ void tst_CustGlasses::historyTitlesReadOnce()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     addCustomer(db->connection());
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     const std::pair<int, const char*> forms[] = {{3, "CustEntryF6"}, {4, "CustEntryF7"}, {5, "CustEntryF8"}};
     for (const auto& [tab, name] : forms) {
@@ -1625,8 +1637,7 @@ void tst_CustGlasses::componentsThatCannotBeMade()
     if (step == CustomerFormStart) {
         // The start shows the box once, the form stays closed and the
         // caller hears -1; nothing is kept, so the next start tries again.
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         for (int time = 1; time <= 2; ++time) {
             messages.Clear();
@@ -1636,7 +1647,7 @@ void tst_CustGlasses::componentsThatCannotBeMade()
                 shown << m.title;
             QCOMPARE(shown, titles);
             QCOMPARE(messages.Shown().first().text,
-                     QStringLiteral("429 : ") + component + QStringLiteral("\r\n") + kCannotBeMade);
+                     QStringLiteral("429 : ") + ShopTest::UnmadeDescription(component, kCannotBeMade));
             QVERIFY(!entry.Form()->isVisible());
             QCOMPARE(ends.size(), time);
             QCOMPARE(ends.last().at(0).toInt(), -1);
@@ -1716,7 +1727,7 @@ void tst_CustGlasses::componentsThatCannotBeMade()
         for (const auto& m : messages.Shown())
             shown << m.title;
         QCOMPARE(shown, titles);
-        QCOMPARE(messages.Shown().first().text, QStringLiteral("429 : ") + component + QStringLiteral("\r\n") + kCannotBeMade);
+        QCOMPARE(messages.Shown().first().text, QStringLiteral("429 : ") + ShopTest::UnmadeDescription(component, kCannotBeMade));
         const QString use = messages.Shown().at(1).text;
         QVERIFY2(use.startsWith(QLatin1String("91")) &&
                      use.endsWith(QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。")),
@@ -2131,8 +2142,7 @@ void tst_CustGlasses::firstPrescriptionRowIsADataRow()
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 2, '近用')"));
     addCustomer(cn);
-    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
-                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    addExamination(cn);
     for (int kind : {1, 2})
         cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, "
                                   "GLS_S_1, GLS_P_WAY1_1) VALUES ('012', ") +
@@ -2368,8 +2378,7 @@ void tst_CustGlasses::goodsLineBeingTypedGoesWithATabChange()
     addCustomer(cn);
     cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, GDS_KBN, STATUS_KBN) VALUES ('002', "
                               "'レンズ', 0, '0')"));
-    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
-                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    addExamination(cn);
     Platform::ScriptedMessageService messages;
     std::unique_ptr<CustEntryC1> entry = openCustomer(*db);
     QSignalSpy ends(entry.get(), &CustEntryC1::ShowFormEnd);
@@ -2474,12 +2483,7 @@ void tst_CustGlasses::pageKeysToTheTabStripWithoutTheChecks()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
     addCustomer(cn);
-    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
-    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
-                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
-    cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, GLS_S_1) "
-                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) +
-               (badDate ? QStringLiteral(", 1, 1, 1.25)") : QStringLiteral(", 1, 1, 1.10)")));
+    addFarPrescription(cn, badDate ? QStringLiteral("1.25") : QStringLiteral("1.10"));
     Platform::ScriptedMessageService messages;
     std::unique_ptr<CustEntryC1> entry = openCustomer(*db);
     QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
@@ -2489,11 +2493,7 @@ void tst_CustGlasses::pageKeysToTheTabStripWithoutTheChecks()
     auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
     QVERIFY(tabs);
     QCOMPARE(tabs->currentIndex(), 3);
-    if (badDate) {
-        g.focus(QStringLiteral("txt_KenganDate"));
-        g.key(Qt::Key_A, Qt::ControlModifier);
-        g.type(QStringLiteral("2003/02/30"));
-    }
+    if (badDate) typeBadExamDate(g);
     g.focus(field);
     g.settle();
     QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
@@ -2548,8 +2548,7 @@ void tst_CustGlasses::wheelTurnsNoPage()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
     addCustomer(cn);
-    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
-                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    addExamination(cn);
     Platform::ScriptedMessageService messages;
     std::unique_ptr<CustEntryC1> entry = openCustomer(*db);
     QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
@@ -2559,11 +2558,7 @@ void tst_CustGlasses::wheelTurnsNoPage()
     auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
     QVERIFY(tabs);
     QCOMPARE(tabs->currentIndex(), 3);
-    if (badDate) {
-        g.focus(QStringLiteral("txt_KenganDate"));
-        g.key(Qt::Key_A, Qt::ControlModifier);
-        g.type(QStringLiteral("2003/02/30"));
-    }
+    if (badDate) typeBadExamDate(g);
     g.focus(field);
     QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
     messages.Clear();
@@ -2603,11 +2598,7 @@ void tst_CustGlasses::additionPageKeysFollowTheCompanysCheck()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", company, "012");
     Ado::Connection& cn = db->connection();
     addCustomer(cn);
-    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
-    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
-                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
-    cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, GLS_S_1) "
-                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 1, 1.25)"));
+    addFarPrescription(cn, QStringLiteral("1.25"));
     Platform::ScriptedMessageService messages;
     std::unique_ptr<CustEntryC1> entry = openCustomer(*db);
     QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));

@@ -30,6 +30,7 @@
 #include "SysCommon.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
+#include "PickFirstOfTheName.h"
 #include "TabTitles.h"
 
 #include <QApplication>
@@ -767,8 +768,7 @@ private slots:
         Doubles d;
         d.o.readAnswer = read;
         d.o.staff = staff;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         d.o.expected = nullptr;
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
@@ -853,8 +853,7 @@ private slots:
         const std::shared_ptr<void> unmade = progId == Outside::kCLYRA_IF
                                                  ? ShopTest::Unmakeable<Outside::CLYRA_IF>(progId, cause)
                                                  : ShopTest::Unmakeable<Outside::JasperC1>(progId, cause);
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
         QCOMPARE(msgs.Count(), 1);
@@ -883,8 +882,7 @@ private slots:
                    Ado::Sql::Text(kGlasses) +
                    QStringLiteral(", '012', 2, 1, 'ﾔﾏﾀﾞ ﾀﾛｳ', '', 0, '03-1234-5678', '5678', '0000003', 0)"));
         Platform::ScriptedMessageService msgs;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
         FormDriver f(entry.Form());
@@ -916,23 +914,14 @@ private slots:
                    Ado::Sql::Text(kGlasses) +
                    QStringLiteral(", '012', 2, 1, 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, '03-1234-5678', '5678', '0000003', 0)"));
         Platform::ScriptedMessageService msgs;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QStringLiteral("0"), kbn_Sinki, emMeiboYobi, kGlasses);
         FormDriver f(entry.Form());
         QVERIFY(entry.Form()->SlipLinked());
         QCOMPARE(f.text(QStringLiteral("txt_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&poll] {
-            auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
-            if (!w)
-                return;
-            poll.stop();
-            QTest::keyClick(w->list(), Qt::Key_Down);
-            QTest::keyClick(w->list(), Qt::Key_Return);
-        });
-        poll.start(5);
+        CustEntryTest::pickFirstOfTheName(poll);
         f.focus(QStringLiteral("txt_KanaNM"));
         f.enter();
         f.settle();
@@ -966,8 +955,7 @@ private slots:
                    QStringLiteral(", '012', 2, 1, 'ｽｽﾞｷ ｲﾁﾛｳ', '鈴木　一郎', 1, '1980/05/06', '03-1234-5678', '5678', "
                                   "'0000003', 0)"));
         Platform::ScriptedMessageService msgs;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         entry.ShowForm(QStringLiteral("012"), QStringLiteral("0"), kbn_Sinki, emMeiboYobi, kGlasses);
         FormDriver f(entry.Form());
         QCOMPARE(msgs.Codes(), QStringList());
@@ -989,8 +977,7 @@ private slots:
         Platform::ScriptedMessageService msgs;
         Doubles d;
         d.o.link1Answer = -1;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
         FormDriver f(entry.Form());
@@ -1025,21 +1012,13 @@ private slots:
         Platform::ScriptedMessageService msgs;
         Doubles d;
         d.o.faceAnswer = 0;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
         FormDriver f(entry.Form());
-        f.key(Qt::Key_PageDown);
-        // Along the tab strip (past the free-item pages) to the eyeglass history.
-        for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
-            f.key(Qt::Key_Right);
-            f.settle();
-        }
-        QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+        QWidget* f6 = openGlassesHistory(f);
         QVERIFY(f6);
         FormDriver g(f6);
-        QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
         g.settle();
         const auto held = entry.Module().puob_CustStore;
         CustStoreC1& c = *held;
@@ -1133,20 +1112,12 @@ private slots:
         pic.close();
         Platform::ScriptedMessageService msgs;
         Doubles d;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
         FormDriver f(entry.Form());
-        f.key(Qt::Key_PageDown);
-        // Along the tab strip (past the free-item pages) to the eyeglass history.
-        for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
-            f.key(Qt::Key_Right);
-            f.settle();
-        }
-        QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+        QWidget* f6 = openGlassesHistory(f);
         QVERIFY(f6);
         FormDriver g(f6);
-        QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
         g.settle();
         auto* pictureBox = g.child<QLabel>(QStringLiteral("imgFacePic"));
         QVERIFY(pictureBox && pictureBox->isVisible());
@@ -1243,8 +1214,7 @@ private slots:
         Platform::ScriptedMessageService msgs;
         msgs.SetDefaultAnswer(Platform::vbYes);
         Doubles d;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
         FormDriver f(entry.Form());
@@ -1330,21 +1300,13 @@ private slots:
         });
         struct Restore { ~Restore() { Outside::SetPickList(nullptr); } } restore;
 
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
         FormDriver f(entry.Form());
-        f.key(Qt::Key_PageDown);
-        // Along the tab strip (past the free-item pages) to the eyeglass history.
-        for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
-            f.key(Qt::Key_Right);
-            f.settle();
-        }
-        QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+        QWidget* f6 = openGlassesHistory(f);
         QVERIFY(f6);
         FormDriver g(f6);
-        QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
         g.settle();
         auto* keys = f6->findChild<Platform::FuncKeyBar*>();
         const auto held = entry.Module().puob_CustStore;
@@ -1493,8 +1455,7 @@ private slots:
         auto pictures = std::make_shared<PictureLog>();
         const std::shared_ptr<Outside::JasperC1> picturesAs = pictures;
         Outside::ScopedRegistration<Outside::JasperC1> j1{Outside::kJasperC1, [picturesAs] { return picturesAs; }};
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         if (takeAgain != 0)
             msgs.QueueAnswer(takeAgain);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, slip);
@@ -1582,8 +1543,7 @@ private slots:
         cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
         Platform::ScriptedMessageService msgs;
         Doubles d;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), kind == kbn_Sinki ? QStringLiteral("0") : QString::number(kKey), kind,
                        emMeiboYobi, kGlasses);
@@ -1624,8 +1584,7 @@ private slots:
         cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
         Platform::ScriptedMessageService msgs;
         Doubles d;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
         CustEntryF1* form = entry.Form();
@@ -1666,8 +1625,7 @@ private slots:
         cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
         Platform::ScriptedMessageService msgs;
         Doubles d;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
         CustEntryF1* form = entry.Form();
@@ -1744,8 +1702,7 @@ private slots:
         Doubles d;
         // The slip has no face picture.
         d.o.faceAnswer = 0;
-        CustEntryC1 entry(db->connectionString(),
-                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
         FormDriver f(entry.Form());

@@ -96,7 +96,7 @@ void prepare(Ado::Connection& cn, bool withSale = true)
 struct Counter {
     explicit Counter(ShopTest::TestDb& db, qint32 kind = kbn_Sairai)
         : entry(db.connectionString(),
-                std::make_unique<Outside::RecordLock>(db.connectionString(), Outside::RecordLock::CurrentOwner()))
+                std::make_unique<Outside::RecordLock>(db.connectionString()))
         , ends(&entry, &CustEntryC1::ShowFormEnd)
     {
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kind, emMeiboYobi, QString());

@@ -502,8 +502,7 @@ void tst_CustViewers::openedFromEyeglassHistory()
                             "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
                  kKey + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), kKey, kbn_Sansyo, emMeiboYobi, QString());
     FormDriver d(entry.Form());
     d.key(Qt::Key_PageDown);
@@ -559,8 +558,7 @@ void tst_CustViewers::eyeglassCodeFields()
                             "GLS_CLERK_CD) VALUES ('012', ") +
                  kKey + QStringLiteral(", 1, '2026/12/01', '0000012')"));
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), kKey, kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(entry.Form());
     d.key(Qt::Key_PageDown);
@@ -677,8 +675,7 @@ void tst_CustViewers::everyReturnToAHistoryFormActivatesIt()
     });
     answer.start();
 
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), kKey, reference ? kbn_Sansyo : kbn_Sairai, emMeiboYobi, QString());
     QVERIFY(QTest::qWaitForWindowActive(entry.Form()));
     auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));

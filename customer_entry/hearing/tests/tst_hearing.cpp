@@ -1117,9 +1117,7 @@ private slots:
     // the messages back the window opens and says 11001.
     void messagesOfTheConnectionBoxThatCannotBeMade_data()
     {
-        QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
-        QTest::newRow("messages") << QStringLiteral("オブジェクトを作成できません。");
-        QTest::newRow("messages made nothing") << QString();
+        ShopTest::UnmadeRows("messages", "messages made nothing");
     }
     void messagesOfTheConnectionBoxThatCannotBeMade()
     {

@@ -98,18 +98,24 @@ const QList<CatalogueRow>& moreItems()
     return rows;
 }
 
+// One item of the catalogue, with its definition row not set.
+void insertItem(Ado::Connection& cn, const CatalogueRow& c)
+{
+    cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI, ITEM_NM, HYOKBN) VALUES (")
+               + QStringList{Sql::Integer(c.no), Sql::TextOrNull(QString::fromLatin1(c.itemNo)),
+                             Sql::Text(QString::fromLatin1(c.field)), Sql::Integer(c.kind),
+                             Sql::Text(QString::fromUtf8(c.name)), Sql::Integer(c.hyokbn)}
+                     .join(u',')
+               + u')');
+    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (") + Sql::Integer(c.no)
+               + QStringLiteral(", 0)"));
+}
+
 void addItem(Ado::Connection& cn, int no)
 {
     for (const CatalogueRow& c : moreItems()) {
         if (c.no != no) continue;
-        cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI, ITEM_NM, HYOKBN) VALUES (")
-                   + QStringList{Sql::Integer(c.no), Sql::TextOrNull(QString::fromLatin1(c.itemNo)),
-                                 Sql::Text(QString::fromLatin1(c.field)), Sql::Integer(c.kind),
-                                 Sql::Text(QString::fromUtf8(c.name)), Sql::Integer(c.hyokbn)}
-                         .join(u',')
-                   + u')');
-        cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (") + Sql::Integer(c.no)
-                   + QStringLiteral(", 0)"));
+        insertItem(cn, c);
         if (no == 200)
             cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
                                       "(13, '球面度数', 1, 4)"));
@@ -150,14 +156,7 @@ void fixture(Ado::Connection& cn)
     cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
                               "(11, '購入品目', 1, 1), (12, '企画キャンペーン', 1, 1)"));
     for (const CatalogueRow& c : catalogue()) {
-        cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI, ITEM_NM, HYOKBN) VALUES (")
-                   + QStringList{Sql::Integer(c.no), Sql::TextOrNull(QString::fromLatin1(c.itemNo)),
-                                 Sql::Text(QString::fromLatin1(c.field)), Sql::Integer(c.kind),
-                                 Sql::Text(QString::fromUtf8(c.name)), Sql::Integer(c.hyokbn)}
-                         .join(u',')
-                   + u')');
-        cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (") + Sql::Integer(c.no)
-                   + QStringLiteral(", 0)"));
+        insertItem(cn, c);
     }
 }
 
@@ -221,6 +220,20 @@ struct Session {
     int rebuilds = 0;
     int lastSite = 0;
     QList<int> switched;
+};
+
+// The day the fixture's ages, eras and fiscal years are counted from.
+const QDateTime kToday(QDate(2026, 12, 14), QTime(10, 0));
+
+// The definition screen opened on the test's database, its boxes scripted;
+// a test names the parts as it uses them: auto& [msg, s, f, d] = opened. The
+// message service comes first so that it hears the screen's load.
+struct Screen {
+    explicit Screen(ShopTest::TestDb* db) : s(db), f(s.open()), d(f.get()) {}
+    Platform::ScriptedMessageService msg;
+    Session s;
+    std::unique_ptr<CondDefF1> f;
+    FormDriver d;
 };
 
 // Moves a candidate into the chosen list with Enter and opens its dialog
@@ -774,12 +787,10 @@ void tst_CondPick::dialogs_store_and_views_select()
     QFETCH(QList<qint64>, listed);
     QFETCH(QStringList, reopened);
     SHOP_TEST_SHARED_DB(db);
-    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    const Common::ClockOverride clock(kToday);
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, item);
     QVERIFY(dlg);
     QVERIFY(!f->isVisible());
@@ -835,10 +846,8 @@ void tst_CondPick::removal_by_button_and_by_double_click()
     Ado::Connection& cn = db->connection();
     cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 5, COND_COND_STR1 = 'x' "
                               "WHERE COND_ITEM_NO IN (10, 35)"));
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
     auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
     QCOMPARE(choice->count(), 2);
@@ -896,10 +905,8 @@ void tst_CondPick::moves_leave_the_next_line_selected()
     SHOP_TEST_SHARED_DB(db);
     fixture(db->connection());
     db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (10, 35, 100)"));
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     const bool adding = move == Move::AddButton || move == Move::AddEnter;
     auto* from = d.child<QListWidget>(adding ? QStringLiteral("lst_WK_Base") : QStringLiteral("lst_WK_Choice"));
     auto* to = d.child<QListWidget>(adding ? QStringLiteral("lst_WK_Choice") : QStringLiteral("lst_WK_Base"));
@@ -970,10 +977,8 @@ void tst_CondPick::clear_all_keeps_direct_mail()
     fixture(db->connection());
     Ado::Connection& cn = db->connection();
     cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (%1)").arg(chosen));
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
     QCOMPARE(choice->count(), int(chosen.count(u',') + 1));
     d.fkey(9);
@@ -1017,10 +1022,8 @@ void tst_CondPick::key_12_and_close_put_the_item_back()
     Ado::Connection& cn = db->connection();
     cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 500 WHERE COND_ITEM_NO = 35"));
     cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 20200101 WHERE COND_ITEM_NO = 100"));
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefC1& t = *f->Table();
 
     // Numbers: a field left stores at once, a reversed range refuses key 01
@@ -1063,10 +1066,8 @@ void tst_CondPick::failed_date_check_does_not_block_later_dialogs()
 {
     SHOP_TEST_SHARED_DB(db);
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, 100);
     FormDriver dd(dlg, false);
     dd.type(QStringLiteral("20030230"));
@@ -1107,10 +1108,8 @@ void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it()
     QFETCH(bool, fromBase);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
     auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
     CondDefDialog* dlg = openItem(*f, d, 35);
@@ -1199,10 +1198,8 @@ void tst_CondPick::key_05_wants_a_line_the_clerk_picked()
     fixture(db->connection());
     addItem(db->connection(), 90);
     db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (30, 35, 90)"));
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     f->show();
     d.settle();
     QVERIFY(d.hasFocus(QStringLiteral("lst_WK_Base")));
@@ -1289,14 +1286,12 @@ void tst_CondPick::failed_field_check_picks_the_item_again()
     QFETCH(QStringList, codes);
     QFETCH(QString, field);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
-    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    const Common::ClockOverride clock(kToday);
     fixture(db->connection());
     db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (30, ")
                              + Sql::Integer(item) + u')');
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
     auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
     d.focus(QStringLiteral("lst_WK_Choice"));
@@ -1361,10 +1356,8 @@ void tst_CondPick::reopened_birthday_dialog_starts_from_its_design()
     cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (45, 0)"));
     cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 19950505, "
                               "COND_FLG_2 = 1, COND_COND_2 = 20000101 WHERE COND_ITEM_NO = 40"));
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     auto* dlg = qobject_cast<CondDefF3*>(openItem(*f, d, 40));
     QVERIFY(dlg);
     QCOMPARE(dlg->DateField(0)->DateText(), QStringLiteral("平成07年05月05日"));
@@ -1429,10 +1422,8 @@ void tst_CondPick::reopened_voucher_dialog_shows_row_numbers_again()
 {
     SHOP_TEST_SHARED_DB(db);
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, 460);
     QVERIFY(dlg);
     FormDriver dd(dlg, false);
@@ -1477,10 +1468,8 @@ void tst_CondPick::key_09_leaves_the_date_box_ready_for_digits()
     QFETCH(QString, stored);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, item);
     QVERIFY(dlg);
     FormDriver dd(dlg, false);
@@ -1539,10 +1528,8 @@ void tst_CondPick::decimal_keys()
     QFETCH(QString, left);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, item);
     QCOMPARE(dlg->objectName(), QStringLiteral("CondDefF6"));
     FormDriver dd(dlg, false);
@@ -1838,16 +1825,14 @@ void tst_CondPick::more_dialog_rules()
     QFETCH(QStringList, expect);
     QFETCH(QString, setFlg);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
-    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    const Common::ClockOverride clock(kToday);
     fixture(db->connection());
     addItem(db->connection(), item);
     if (!prepared.isEmpty())
         db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET ") + prepared + QStringLiteral(" WHERE COND_ITEM_NO = ")
                                  + Sql::Integer(item));
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, item);
     QVERIFY(dlg);
     FormDriver dd(dlg, false);
@@ -2182,12 +2167,10 @@ void tst_CondPick::dialog_checks()
     QFETCH(QStringList, codes);
     QFETCH(QString, focus);
     SHOP_TEST_SHARED_DB(db);
-    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    const Common::ClockOverride clock(kToday);
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, item);
     QVERIFY(dlg);
     const CondDefC1::Backup before = f->Table()->Copy(item);
@@ -2210,10 +2193,8 @@ void tst_CondPick::failed_save_writes_nothing()
     fixture(db->connection());
     Ado::Connection& cn = db->connection();
     cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 2 WHERE COND_ITEM_NO = 30"));
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     f->Table()->setSaveProbe([] { throw std::runtime_error("the disk is full"); });
     d.focus(QStringLiteral("lst_WK_Choice"));
     d.child<QListWidget>(QStringLiteral("lst_WK_Choice"))->setCurrentRow(0);
@@ -2245,10 +2226,8 @@ void tst_CondPick::switch_to_reference_asks_when_changed()
 {
     SHOP_TEST_SHARED_DB(db);
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     d.focus(QStringLiteral("lst_WK_Base"));
     d.child<QListWidget>(QStringLiteral("lst_WK_Base"))->setCurrentRow(0);
     d.enter();
@@ -2268,10 +2247,8 @@ void tst_CondPick::demo_conditions_open_and_save()
     QFETCH(QString, engine);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
     if (!db) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
     QCOMPARE(base->count(), 9);
     QCOMPARE(base->item(5)->text(), QStringLiteral("累計ポイント"));   // the master definition's name
@@ -2613,8 +2590,7 @@ void tst_CondPick::components_that_cannot_be_made()
     db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO = 10"));
     Session s(db.get());
     Platform::ScriptedMessageService msg;
-    const QString named = QStringLiteral("429 : ") + progId + QStringLiteral("\r\n")
-        + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause);
+    const QString named = QStringLiteral("429 : ") + ShopTest::UnmadeDescription(progId, cause);
     auto failing = [progId, cause]() -> std::shared_ptr<void> {
         if (cause.isEmpty()) return nullptr;
         throw Platform::ComError(429, cause, progId);
@@ -2687,7 +2663,7 @@ void tst_CondPick::screenshots()
 {
     SHOP_TEST_SHARED_DB(db);
     if (db->engine() != Ado::Engine::SQLite) QSKIP("once is enough");
-    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    const Common::ClockOverride clock(kToday);
     fixture(db->connection());
     Ado::Connection& cn = db->connection();
     cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 1, COND_FLG_2 = 1, COND_COND_2 = 3 "
@@ -2767,12 +2743,10 @@ void tst_CondPick::wheel_turns_only_the_list_the_clerk_is_in()
     QFETCH(QString, list);
     QFETCH(QString, row);
     SHOP_TEST_SHARED_DB(db);
-    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    const Common::ClockOverride clock(kToday);
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, item);
     QVERIFY(dlg);
     FormDriver dd(dlg, false);
@@ -2853,10 +2827,8 @@ void tst_CondPick::channels()
     QFETCH(QString, row);
     SHOP_TEST_SHARED_DB(db);
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, item);
     QVERIFY(dlg);
     FormDriver dd(dlg, false);
@@ -2978,10 +2950,8 @@ void tst_CondPick::entry_selects_the_whole_text()
         "COND_COND_2 = 20031231, COND_FLG_5 = 1, COND_COND_5 = 3, COND_FLG_11 = 1, COND_COND_11 = 30 WHERE COND_ITEM_NO IN (100, 40)"));
     db->connection().Execute(QStringLiteral(
         "UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_2 = 1, COND_COND_2 = 125 WHERE COND_ITEM_NO = 410"));
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, item);
     QVERIFY(dlg);
     FormDriver dd(dlg, false);
@@ -3020,10 +2990,8 @@ void tst_CondPick::input_method_of_the_value_fields()
     QFETCH(QString, field);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, 35);
     QVERIFY(dlg);
     FormDriver dd(dlg, false);
@@ -3068,10 +3036,8 @@ void tst_CondPick::era_boxes_pass_only_their_keys()
     QFETCH(QString, focus);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* dlg = openItem(*f, d, 95);
     QVERIFY(dlg);
     FormDriver dd(dlg, false);
@@ -3250,10 +3216,8 @@ void tst_CondPick::text_fields_are_two_and_a_half_amount_fields_wide()
 {
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     CondDefDialog* amounts = openItem(*f, d, 430);
     QVERIFY(amounts);
     const int amountWidth = amounts->findChild<QWidget*>(QStringLiteral("ocx_Tab7_Data_1"))->width();
@@ -3282,10 +3246,8 @@ void tst_CondPick::list_moves_report_their_own_errors()
 {
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     fixture(db->connection());
-    Platform::ScriptedMessageService msg;
-    Session s(db);
-    auto f = s.open();
-    FormDriver d(f.get());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
     auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
     auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
     // A line that the list objects do not hold.

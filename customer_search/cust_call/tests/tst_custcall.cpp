@@ -35,7 +35,9 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
+#include "BirthFields.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -78,6 +80,26 @@ public:
         if (v == 1) start = false;
         emit ShowFormEnd(v);
     }
+};
+
+// The call screen of terminal 001 on a database, as the program starts it:
+// the settings on that database, the boxes scripted, the customer entry a
+// double. A test names the parts it uses:
+// auto& [settings, msgs, entry, reg, screen, d] = call.
+struct CallScreen {
+    explicit CallScreen(ShopTest::TestDb& db)
+        : settings(db.connectionString())
+        , reg(kCustEntryProgId, [e = entry] { return e; })
+        , screen(&db.connection(), QStringLiteral("001"))
+        , d(&screen)
+    {
+    }
+    ShopTest::TestSettings settings;
+    Platform::ScriptedMessageService msgs;
+    std::shared_ptr<EntryDouble> entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg;
+    CustCallF1 screen;
+    FormDriver d;
 };
 
 // The store list answered from a queue of store codes; an empty code
@@ -301,12 +323,8 @@ void tst_CustCall::searchWithoutCriteriaAsksAndBirthDaysAreChecked()
     // them the question is 22008), the case this test is about.
     db->connection().Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '2' WHERE STORE_CD = '001'"));
     db->connection().Execute(QStringLiteral("UPDATE GSYSPARM SET PARM_NAIYO = '0' WHERE PARM_NO = 1150"));
-    ShopTest::TestSettings settings(db->connectionString());
-    Platform::ScriptedMessageService msgs;
-    auto entry = std::make_shared<EntryDouble>();
-    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
-    FormDriver d(&screen);
+    CallScreen call(*db);
+    auto& [settings, msgs, entry, reg, screen, d] = call;
     msgs.QueueAnswer(SysCommon::vbCancel);
     d.fkey(1);
     QCOMPARE(msgs.Codes(), QStringList{"22004"});
@@ -1158,12 +1176,8 @@ TopWindow epidote(quintptr handle)
 void tst_CustCall::textFieldsShowTheFocusFrame()
 {
     auto db = ShopTest::TestDb::sqlite(true);
-    ShopTest::TestSettings settings(db->connectionString());
-    Platform::ScriptedMessageService msgs;
-    auto entry = std::make_shared<EntryDouble>();
-    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
-    FormDriver d(&screen);
+    CallScreen call(*db);
+    auto& [settings, msgs, entry, reg, screen, d] = call;
     const auto framed = [&](const char* name) {
         const QWidget* field = d.child(QString::fromLatin1(name));
         const QImage image = screen.grab().toImage();
@@ -1209,12 +1223,8 @@ void tst_CustCall::fieldsSelectTheirWholeTextWhenClicked()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     auto db = ShopTest::TestDb::sqlite(true);
-    ShopTest::TestSettings settings(db->connectionString());
-    Platform::ScriptedMessageService msgs;
-    auto entry = std::make_shared<EntryDouble>();
-    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
-    FormDriver d(&screen);
+    CallScreen call(*db);
+    auto& [settings, msgs, entry, reg, screen, d] = call;
     QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("参照"));
     d.focus(field);
     d.type(before);
@@ -1229,12 +1239,7 @@ void tst_CustCall::fieldsSelectTheirWholeTextWhenClicked()
 
 void tst_CustCall::birthFieldsTakeDigitsAfterKey09_data()
 {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("birth month and day") << "txt_CSbCode" << "1201" << "0315" << "03月15日";
-    QTest::newRow("birth date") << "txt_CSbDate" << "501201" << "450315" << "45年03月15日";
+    ShopTest::BirthFieldRows();
 }
 
 // Key 09 pressed in a birth field empties it and leaves the clerk there at
@@ -1246,19 +1251,9 @@ void tst_CustCall::birthFieldsTakeDigitsAfterKey09()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     auto db = ShopTest::TestDb::sqlite(true);
-    ShopTest::TestSettings settings(db->connectionString());
-    Platform::ScriptedMessageService msgs;
-    auto entry = std::make_shared<EntryDouble>();
-    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
-    FormDriver d(&screen);
-    d.focus(field);
-    d.type(before);
-    d.fkey(9);
-    QVERIFY(d.hasFocus(field));
-    QCOMPARE(d.child<QLineEdit>(field)->text(), QString(shown).remove(QRegularExpression(QStringLiteral("[0-9]"))));
-    d.type(typed);
-    QCOMPARE(d.text(field), shown);
+    CallScreen call(*db);
+    auto& [settings, msgs, entry, reg, screen, d] = call;
+    ShopTest::Key09ThenDigits(d, field, before, typed, shown);
     QVERIFY(msgs.Codes().isEmpty());
 }
 
@@ -1276,12 +1271,8 @@ void tst_CustCall::goodsNameAndSerialNumberTakeNoInputMethod()
 {
     QFETCH(QString, field);
     auto db = ShopTest::TestDb::sqlite(true);
-    ShopTest::TestSettings settings(db->connectionString());
-    Platform::ScriptedMessageService msgs;
-    auto entry = std::make_shared<EntryDouble>();
-    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
-    FormDriver d(&screen);
+    CallScreen call(*db);
+    auto& [settings, msgs, entry, reg, screen, d] = call;
     d.focus(field);
     QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
     QInputMethodQueryEvent query(Qt::ImEnabled);
@@ -1436,8 +1427,7 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
     Platform::ScriptedMessageService msgs;
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    const QString described =
-        progId + QStringLiteral("\r\n") + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause);
+    const QString described = ShopTest::UnmadeDescription(progId, cause);
     // The names as the program registers them, so that each comes back
     // when its failing creator goes.
     RegisterHitList();
@@ -1712,12 +1702,8 @@ void tst_CustCall::wheelTurnsOnlyTheListTheClerkIsIn()
     QFETCH(QString, list);
     auto db = ShopTest::TestDb::forEngine(engine, true);
     if (!db) QSKIP("SHOP_TEST_PG is not set");
-    ShopTest::TestSettings settings(db->connectionString());
-    Platform::ScriptedMessageService msgs;
-    auto entry = std::make_shared<EntryDouble>();
-    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
-    FormDriver d(&screen);
+    CallScreen call(*db);
+    auto& [settings, msgs, entry, reg, screen, d] = call;
     d.focus(QStringLiteral("txt_CSkname"));
     d.type(QStringLiteral("ﾀﾅｶ"));
     d.enter();

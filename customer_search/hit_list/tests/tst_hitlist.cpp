@@ -159,6 +159,18 @@ void tick(HitListF1* f)
     QMetaObject::invokeMethod(f->Timer1, "timeout");
 }
 
+// The second stage run, the clerk chooses the first customer listed with
+// Enter.
+void chooseFirst(HitListF1* f)
+{
+    tick(f);
+    QVERIFY(f->grid()->isEnabled());
+    Platform::Testing::FormDriver d(f);
+    f->grid()->setRow(1);
+    d.focus(QStringLiteral("grdGaitou"));
+    d.enter();
+}
+
 void resetState()
 {
     SearchState& s = State();
@@ -978,13 +990,7 @@ void tst_HitList::errorBoxesNameTheirSteps()
         }
         list.Show();
         if (step == u"chosen download" || server) {
-            HitListF1* f = list.listWindow();
-            tick(f);
-            QVERIFY(f->grid()->isEnabled());
-            Platform::Testing::FormDriver d(f);
-            f->grid()->setRow(1);
-            d.focus(QStringLiteral("grdGaitou"));
-            d.enter();
+            chooseFirst(list.listWindow());
         }
         QVERIFY2(msgs.Codes() == QStringList{r.code}, qPrintable(step + u' ' + msgs.Codes().join(u',')));
         QVERIFY2(msgs.Last().title == r.title, qPrintable(step + u' ' + msgs.Last().title));
@@ -1293,18 +1299,10 @@ void tst_HitList::componentsThatCannotBeMade()
     list.setTaTenSrc(headOffice);
     list.setKanaMei(QStringLiteral("ﾕﾆ"));
     HitListF1* f = list.listWindow();
-    auto choose = [&] {
-        tick(f);
-        QVERIFY(f->grid()->isEnabled());
-        Platform::Testing::FormDriver d(f);
-        f->grid()->setRow(1);
-        d.focus(QStringLiteral("grdGaitou"));
-        d.enter();
-    };
     list.Show();
     if (step == u"list") {
         QCOMPARE(list.ShowRetValue(), 0L);
-        choose();
+        chooseFirst(f);
         QVERIFY(f->isVisible());
     } else {
         QCOMPARE(list.ShowRetValue(), -1L);
@@ -1325,7 +1323,7 @@ void tst_HitList::componentsThatCannotBeMade()
     if (progId == kCustSendProgId) downloads.emplace(kCustSendProgId, [download] { return download; });
     msgs.Clear();
     if (step == u"list") {
-        choose();
+        chooseFirst(f);
     } else {
         list.Show();
         QCOMPARE(list.ShowRetValue(), 0L);

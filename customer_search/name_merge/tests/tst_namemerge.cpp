@@ -22,6 +22,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -629,8 +630,7 @@ void tst_NameMerge::aComponentThatCannotBeMadeIsNamed()
     }
     QCOMPARE(msgs.Count(), 1);
     QCOMPARE(msgs.Last().title, QStringLiteral("NameMergeF1:Form_Load Event"));
-    QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + progId + QStringLiteral("\r\n")
-                                   + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause));
+    QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + ShopTest::UnmadeDescription(progId, cause));
 
     msgs.Clear();
     const std::unique_ptr<NameMergeF1> screen = MakeScreen(&db->connection());

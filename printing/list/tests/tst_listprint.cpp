@@ -24,6 +24,7 @@
 #include "Settings.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
+#include "BirthFields.h"
 #include "TestDb.h"
 
 #include <QApplication>
@@ -827,12 +828,7 @@ void tst_ListPrint::fieldChecks()
 
 void tst_ListPrint::birthFieldsTakeDigitsAfterKey09_data()
 {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("birth month and day") << "txt_CSbCode" << "1201" << "0315" << "03月15日";
-    QTest::newRow("birth date") << "txt_CSbDate" << "501201" << "450315" << "45年03月15日";
+    ShopTest::BirthFieldRows();
 }
 
 // Key 09 pressed in a birth field empties it and leaves the clerk there at
@@ -848,13 +844,7 @@ void tst_ListPrint::birthFieldsTakeDigitsAfterKey09()
     Platform::ScriptedMessageService msgs;
     ListPrintF1 f1(p.m);
     FormDriver d(&f1);
-    d.focus(field);
-    d.type(before);
-    d.fkey(9);
-    QVERIFY(d.hasFocus(field));
-    QCOMPARE(d.child<QLineEdit>(field)->text(), QString(shown).remove(QRegularExpression(QStringLiteral("[0-9]"))));
-    d.type(typed);
-    QCOMPARE(d.text(field), shown);
+    ShopTest::Key09ThenDigits(d, field, before, typed, shown);
     QVERIFY(msgs.Codes().isEmpty());
 }
 

@@ -22,6 +22,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -1067,9 +1068,7 @@ private slots:
             QVERIFY(raised);
             QCOMPARE(raised->Number(), 429L);
             QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
-            QCOMPARE(raised->Description(),
-                     progId + QStringLiteral("\r\n")
-                         + (cause.isEmpty() ? QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。") : cause));
+            QCOMPARE(raised->Description(), ShopTest::UnmadeDescription(progId, cause));
         };
         if (progId == u"SysCommon.SysCommonC2") {
             {
