@@ -2771,11 +2771,12 @@ void tst_CondPick::wheel_turns_only_the_list_the_clerk_is_in()
         Platform::Testing::TurnWheel(over, n);
         QCOMPARE(QApplication::focusWidget(), focus);
         QCOMPARE(msg.Codes(), QStringList());
+        // Over a list the clerk is not in, not a notch turns it.
+        if (at != list)
+            QCOMPARE(shown(), before);
     }
     if (at == list)
         QCOMPARE(dd.text(list), QStringLiteral("女性"));
-    else
-        QCOMPARE(shown(), before);
     dd.fkey(1);
     dd.settle();
     QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));

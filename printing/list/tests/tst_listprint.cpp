@@ -1491,11 +1491,12 @@ void tst_ListPrint::wheelTurnsOnlyTheListTheClerkIsIn()
         Platform::Testing::TurnWheel(over, n);
         QVERIFY2(d.hasFocus(at), qPrintable(d.focusName()));
         QCOMPARE(msgs.Codes(), QStringList());
+        // Over a list the clerk is not in, not a notch turns it.
+        if (at != list)
+            QCOMPARE((QStringList{d.text(QStringLiteral("cmb_Gengou")), d.text(QStringLiteral("cmb_Sex"))}), before);
     }
     if (at == list)
         QCOMPARE(d.text(list), QStringLiteral("女性"));
-    else
-        QCOMPARE((QStringList{d.text(QStringLiteral("cmb_Gengou")), d.text(QStringLiteral("cmb_Sex"))}), before);
     d.fkey(1);
     d.settle();
     QCOMPARE(msgs.Codes(), QStringList());
