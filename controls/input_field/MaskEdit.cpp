@@ -80,6 +80,17 @@ void MaskEdit::setMaskedText(const QString& t)
         toFirstPlace();
 }
 
+// After a key cleared places: the caret stays where the clearing began,
+// and a box left with no digit at all puts it at its first place, so that
+// the digits typed next fill the box from its start.
+void MaskEdit::caretAfterClear(int pos)
+{
+    if (text() == blank())
+        toFirstPlace();
+    else
+        setCursorPosition(pos);
+}
+
 void MaskEdit::toFirstPlace()
 {
     // An emptied box takes the next digit typed: the caret goes to the
@@ -164,7 +175,7 @@ void MaskEdit::applyChar(int ch)
         if (hasSelectedText()) {
             const int s = selStart();
             clearRange(s, s + selLength());
-            setCursorPosition(s);
+            caretAfterClear(s);
             return;
         }
         int pos = cursorPosition() - 1;
@@ -173,7 +184,7 @@ void MaskEdit::applyChar(int ch)
         if (pos < 0)
             return;
         clearRange(pos, pos + 1);
-        setCursorPosition(pos);
+        caretAfterClear(pos);
         return;
     }
     case 22: {
@@ -193,12 +204,10 @@ void MaskEdit::applyChar(int ch)
         copy();
         return;
     case 24: {
-        // Cut: the caret stays where the cut text began, so that the digits
-        // typed next fill the places just emptied.
         const int s = selStart();
         copy();
         clearRange(s, s + selLength());
-        setCursorPosition(s);
+        caretAfterClear(s);
         return;
     }
     default:
@@ -230,7 +239,7 @@ void MaskEdit::applyDelete(QKeyEvent* event)
             ++pos;
         clearRange(pos, pos + 1);
     }
-    setCursorPosition(s);
+    caretAfterClear(s);
 }
 
 void MaskEdit::inputMethodEvent(QInputMethodEvent* event)

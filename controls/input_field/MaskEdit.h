@@ -43,6 +43,7 @@ private:
     void typeDigit(QChar c);
     void clearRange(int from, int to);
     void toFirstPlace();
+    void caretAfterClear(int pos);
     void refuse(const QString& what, int pos);
 
     QString m_mask;

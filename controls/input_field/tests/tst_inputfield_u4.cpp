@@ -763,7 +763,7 @@ void EraDateFieldTest::emptiedWithTheFocusTakesTheNextDigits_data()
     QTest::addColumn<bool>("literalsShown");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("after");      // the date text after 630405 is typed
-    for (const char* how : {"DateText", "ClipText", "Ctrl+X"}) {
+    for (const char* how : {"DateText", "ClipText", "Ctrl+X", "Delete", "Backspace of the last digits"}) {
         const QString h = QString::fromLatin1(how);
         QTest::newRow(qPrintable(h + QStringLiteral(", kanji, literals shown")))
             << "##年##月##日" << true << h << "昭和63年04月05日";
@@ -796,12 +796,25 @@ void EraDateFieldTest::emptiedWithTheFocusTakesTheNextDigits()
         h.field->setDateText(QString());
     } else if (how == u"ClipText") {
         h.field->setClipText(QString());
-    } else {
+    } else if (how == u"Ctrl+X") {
         // The clerk cuts the whole date.
         h.field->dateBox()->selectAll();
         QTest::keyClick(h.field->dateBox(), Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))),
                  QStringLiteral("550102"));
+    } else if (how == u"Delete") {
+        h.field->dateBox()->selectAll();
+        QTest::keyClick(h.field->dateBox(), Qt::Key_Delete);
+    } else {
+        // All but the day cleared, then the day taken back from the end
+        // digit by digit: the last Backspace empties the box.
+        h.field->dateBox()->setSelection(0, int(mask.size()) - (mask.endsWith(u'日') ? 3 : 2));
+        QTest::keyClick(h.field->dateBox(), Qt::Key_Delete);
+        QCOMPARE(h.field->ClipText(), QStringLiteral("02"));
+        QTest::keyClick(h.field->dateBox(), Qt::Key_End);
+        QTest::keyClick(h.field->dateBox(), Qt::Key_Backspace);
+        QCOMPARE(h.field->ClipText(), QStringLiteral("0"));
+        QTest::keyClick(h.field->dateBox(), Qt::Key_Backspace);
     }
     QCOMPARE(h.field->ClipText(), QString());
     QCOMPARE(h.field->dateBox()->cursorPosition(), 0);
