@@ -111,7 +111,7 @@ function(_shop_plain_lists file shown out)
     string(REPLACE "<open>" "[" line "${line}")
     string(REPLACE "<close>" "]" line "${line}")
     string(STRIP "${line}" stripped)
-    if(cxx)
+    if(cxx AND (in_comment OR line MATCHES "/[*/]"))
       # Comments make nothing: a block comment's lines, a block comment
       # within a line, and a line's end after // (one holding a quote may
       # be in a string, and is read).
@@ -133,19 +133,21 @@ function(_shop_plain_lists file shown out)
     if(code STREQUAL "" OR code MATCHES "^//")
       continue()
     endif()
-    # A comparison with the wheel's focus reads a policy, sets none.
-    string(REGEX REPLACE "[=!]=[ \t]*(::)?Qt::WheelFocus|(::)?Qt::WheelFocus[ \t]*[=!]=" "" line "${line}")
-    # Nor does holding one through a smart pointer, asking whether a
-    # widget is one, or relating the classes.
-    string(REGEX REPLACE "(QPointer|QScopedPointer|QSharedPointer|QWeakPointer|unique_ptr|shared_ptr|weak_ptr)[ \t]*<[ \t]*(::)?Q[A-Za-z0-9_]*[ \t]*([,>])"
-           "\\1<held\\3" line "${line}")
-    string(REGEX REPLACE "inherits[ \t]*\\([ \t]*\"[A-Za-z0-9_:]*\"" "inherits(\"\"" line "${line}")
-    string(REGEX REPLACE "is_base_of(_v)?[ \t]*<[^;<>]*>" "is_base_of<>" line "${line}")
-    string(STRIP "${line}" read)
     set(maybe FALSE)
     if(line MATCHES "${SHOP_WHEELED_MAYBE}")
-      set(maybe TRUE)
+      # A comparison with the wheel's focus reads a policy, sets none.
+      string(REGEX REPLACE "[=!]=[ \t]*(::)?Qt::WheelFocus|(::)?Qt::WheelFocus[ \t]*[=!]=" "" line "${line}")
+      # Nor does holding one through a smart pointer, asking whether a
+      # widget is one, or relating the classes.
+      string(REGEX REPLACE "(QPointer|QScopedPointer|QSharedPointer|QWeakPointer|unique_ptr|shared_ptr|weak_ptr)[ \t]*<[ \t]*(::)?Q[A-Za-z0-9_]*[ \t]*([,>])"
+             "\\1<held\\3" line "${line}")
+      string(REGEX REPLACE "inherits[ \t]*\\([ \t]*\"[A-Za-z0-9_:]*\"" "inherits(\"\"" line "${line}")
+      string(REGEX REPLACE "is_base_of(_v)?[ \t]*<[^;<>]*>" "is_base_of<>" line "${line}")
+      if(line MATCHES "${SHOP_WHEELED_MAYBE}")
+        set(maybe TRUE)
+      endif()
     endif()
+    string(STRIP "${line}" read)
     set(plain FALSE)
     if(maybe OR before_maybe)
       foreach(pattern IN LISTS patterns)
