@@ -5,15 +5,19 @@
 # reads the C++ sources and forms (.ui) under the given folders of <root>
 # (platform/ui left out: the shared classes live there) and fails on a
 # plain QComboBox or QTabBar made there, naming the file and line: `new
-# QComboBox`, a wrapper template made around it, a class derived from it,
-# one made by make_unique or make_shared or held by value, another name
-# for it (using, typedef), its class name in a string (a form's widget, a
-# factory's name); the same for the other widgets the wheel turns (below);
-# and a focus policy that lets the wheel give the focus or is made from a
-# number. A Qt dialog (the print dialog) is made only in a file that calls
-# Platform::KeepWheelToFocus, which brings the dialog and all it makes
-# later under the same rule. Holding, finding or casting to QComboBox* or
-# QTabBar* stays allowed, and so does comparing with the wheel's focus.
+# QComboBox` (placement new too), a wrapper template made around it, a
+# class derived from it or from a wrapper of it, one made by make_unique
+# or make_shared or held by value (alone, in an array or a container, or
+# after a pointer in one declaration), another name for it (using,
+# typedef, #define), its class name in a string (a form's widget, a
+# factory's name); the same for the other widgets the wheel turns
+# (below); and a focus policy that lets the wheel give the focus, is made
+# from a number or is set by name. A Qt dialog (the print dialog) is made
+# only in a file that calls Platform::KeepWheelToFocus, which brings the
+# dialog and all it makes later under the same rule. Holding (also
+# through a smart pointer), finding or casting to QComboBox* or QTabBar*
+# stays allowed, and so do asking whether a widget is one (inherits,
+# is_base_of), comparing with the wheel's focus, and comments.
 #
 # The top CMakeLists.txt calls it on its folders at configure time; a test
 # runs `cmake -DROOT=<tree> -DFOLDERS=<a,b,...> -P ChoiceListsShared.cmake`
@@ -29,27 +33,33 @@ endif()
 set(SHOP_WHEELED_WIDGETS "ComboBox|FontComboBox|TabBar|TabWidget|AbstractSpinBox|SpinBox|DoubleSpinBox|DateEdit|TimeEdit|DateTimeEdit|CalendarWidget|Slider|Dial|PrintPreviewWidget")
 set(SHOP_QT_DIALOGS "InputDialog|PrintDialog|PageSetupDialog|PrintPreviewDialog|FileDialog|FontDialog|ColorDialog")
 # A line that may hold one (read further only then).
-set(SHOP_WHEELED_MAYBE "Q(${SHOP_WHEELED_WIDGETS}|${SHOP_QT_DIALOGS})|Qt::WheelFocus|Qt::FocusPolicy")
+set(SHOP_WHEELED_MAYBE "Q(${SHOP_WHEELED_WIDGETS}|${SHOP_QT_DIALOGS})|Qt::WheelFocus|Qt::FocusPolicy|\"focusPolicy\"")
 
 # The ways of making one of `names`, each a pattern of its own (a CMake
 # pattern holds few groups): made by new, also as the argument of a
-# template made by new (a wrapper around it); derived from (a scope
-# `Q...::` after a colon is a value, not a base); made by make_unique or
-# make_shared, alone or wrapped; held by value in a template or on its
-# own; another name given to it (using, typedef), under which it could be
-# made unseen; its class name in a string, as a factory or a form (.ui)
-# makes it by name.
+# template made by new (a wrapper around it); derived from it or from a
+# wrapper around it (a scope `Q...::` after a colon is a value, not a
+# base); made by make_unique or make_shared, alone or wrapped; held by value in a template, on its own,
+# in an array or after a pointer of the same declaration (`QComboBox* a,
+# b;`); another name given to it (using, typedef, #define), under which
+# it could be made unseen; its class name in a string, as a factory or a
+# form (.ui) makes it by name.
 function(_shop_making_patterns names out)
   set(q "(::)?Q(${names})")
+  set(quals "((static|mutable|inline|thread_local|const)[ \t]+)*")
+  set(made "new([ \t]+|[ \t]*\\([^()]*\\)[ \t]*)")
   set(${out}
-    "new[ \t]+${q}([^A-Za-z0-9_]|$)"
-    "new[ \t]+[A-Za-z_:][A-Za-z0-9_:]*[ \t]*<([^;]*[<,( \t])?${q}[ \t]*[>,]"
-    "[:,][ \t]*(public|protected|private)?[ \t]*(virtual)?[ \t]*${q}([^A-Za-z0-9_*&:]|$)"
+    "${made}${q}([^A-Za-z0-9_]|$)"
+    "${made}[A-Za-z_:][A-Za-z0-9_:]*[ \t]*<([^;]*[<,( \t])?${q}[ \t]*[>,]"
+    "[:,][ \t]*(public|protected|private)?[ \t]*(virtual)?[ \t]*${q}([ \t]*[^A-Za-z0-9_*&: \t]|[ \t]*$|[ \t]+[A-Za-z_])"
+    "(class|struct)[^;]*[:,][ \t]*(public|protected|private)?[ \t]*(virtual)?[ \t]*[A-Za-z_:][A-Za-z0-9_:]*[ \t]*<([^;]*[<,( \t])?${q}[ \t]*[>,]"
     "make_(unique|shared)<([A-Za-z_:][A-Za-z0-9_:]*<)?${q}[ \t]*[>,]"
-    "<${q}>[ \t]+[A-Za-z_]"
-    "^[ \t]*(static[ \t]+)?${q}[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[;({,]"
+    "<([^;<>]*,)?[ \t]*${q}[ \t]*(,[^;<>]*)?>+[ \t]+[A-Za-z_]"
+    "^[ \t]*${quals}${q}[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*([;({,]|\\[[^;]*\\])"
+    "^[ \t]*${quals}${q}[ \t]*[*&][ \t]*[A-Za-z_][A-Za-z0-9_]*([ \t]*=[ \t]*[A-Za-z0-9_:]+)?([ \t]*,[ \t]*[*&]+[ \t]*[A-Za-z_][A-Za-z0-9_]*)*[ \t]*,[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*([;,=({]|\\[[^;]*\\])"
     "using[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*(const[ \t]+)?${q}([^A-Za-z0-9_*&:]|$)"
     "typedef[ \t]+(const[ \t]+)?${q}[ \t]+[A-Za-z_]"
+    "^[ \t]*#[ \t]*define[ \t].*[^A-Za-z0-9_]${q}[ \t]*([^A-Za-z0-9_*&: \t]|$)"
     "\"Q(${names})\""
     PARENT_SCOPE)
 endfunction()
@@ -61,7 +71,8 @@ set(SHOP_ALWAYS_PATTERNS
   "Qt::WheelFocus"
   "Qt::FocusPolicy[ \t]*[({]"
   "_cast[ \t]*<[ \t]*(::)?Qt::FocusPolicy[ \t]*>"
-  "\\([ \t]*(::)?Qt::FocusPolicy[ \t]*\\)")
+  "\\([ \t]*(::)?Qt::FocusPolicy[ \t]*\\)"
+  "\"focusPolicy\"[ \t]*,")
 _shop_making_patterns("${SHOP_WHEELED_WIDGETS}|${SHOP_QT_DIALOGS}" SHOP_PLAIN_LIST_PATTERNS)
 list(APPEND SHOP_PLAIN_LIST_PATTERNS ${SHOP_ALWAYS_PATTERNS})
 # A file that brings its dialog under the rule (Platform::KeepWheelToFocus,
@@ -87,6 +98,11 @@ function(_shop_plain_lists file shown out)
   string(REPLACE "\n" ";" lines "${text}")
   set(found "")
   set(number 0)
+  set(cxx TRUE)
+  if(file MATCHES "\\.ui$")
+    set(cxx FALSE)
+  endif()
+  set(in_comment FALSE)
   set(before "")           # the line before, when it is left open and was not refused
   set(before_maybe FALSE)  # it may hold a part of a making
   foreach(line IN LISTS lines)
@@ -95,16 +111,43 @@ function(_shop_plain_lists file shown out)
     string(REPLACE "<open>" "[" line "${line}")
     string(REPLACE "<close>" "]" line "${line}")
     string(STRIP "${line}" stripped)
-    if(stripped STREQUAL "" OR stripped MATCHES "^//")
+    if(cxx AND (in_comment OR line MATCHES "/[*/]"))
+      # Comments make nothing: a block comment's lines, a block comment
+      # within a line, and a line's end after // (one holding a quote may
+      # be in a string, and is read).
+      if(in_comment)
+        if(NOT line MATCHES "\\*/")
+          continue()
+        endif()
+        string(REGEX REPLACE "^([^*]|\\*+[^*/])*\\*+/" "" line "${line}")
+        set(in_comment FALSE)
+      endif()
+      string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " line "${line}")
+      string(REGEX REPLACE "//[^\"]*$" "" line "${line}")
+      if(line MATCHES "/\\*[^\"]*$")
+        string(REGEX REPLACE "/\\*[^\"]*$" "" line "${line}")
+        set(in_comment TRUE)
+      endif()
+    endif()
+    string(STRIP "${line}" code)
+    if(code STREQUAL "" OR code MATCHES "^//")
       continue()
     endif()
-    # A comparison with the wheel's focus reads a policy, sets none.
-    string(REGEX REPLACE "[=!]=[ \t]*(::)?Qt::WheelFocus|(::)?Qt::WheelFocus[ \t]*[=!]=" "" line "${line}")
-    string(STRIP "${line}" read)
     set(maybe FALSE)
     if(line MATCHES "${SHOP_WHEELED_MAYBE}")
-      set(maybe TRUE)
+      # A comparison with the wheel's focus reads a policy, sets none.
+      string(REGEX REPLACE "[=!]=[ \t]*(::)?Qt::WheelFocus|(::)?Qt::WheelFocus[ \t]*[=!]=" "" line "${line}")
+      # Nor does holding one through a smart pointer, asking whether a
+      # widget is one, or relating the classes.
+      string(REGEX REPLACE "(QPointer|QScopedPointer|QSharedPointer|QWeakPointer|unique_ptr|shared_ptr|weak_ptr)[ \t]*<[ \t]*(::)?Q[A-Za-z0-9_]*[ \t]*([,>])"
+             "\\1<held\\3" line "${line}")
+      string(REGEX REPLACE "inherits[ \t]*\\([ \t]*\"[A-Za-z0-9_:]*\"" "inherits(\"\"" line "${line}")
+      string(REGEX REPLACE "is_base_of(_v)?[ \t]*<[^;<>]*>" "is_base_of<>" line "${line}")
+      if(line MATCHES "${SHOP_WHEELED_MAYBE}")
+        set(maybe TRUE)
+      endif()
     endif()
+    string(STRIP "${line}" read)
     set(plain FALSE)
     if(maybe OR before_maybe)
       foreach(pattern IN LISTS patterns)

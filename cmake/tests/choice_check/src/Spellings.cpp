@@ -26,3 +26,33 @@ void spell(QWidget* parent, bool top)
     parent->setFocusPolicy((Qt::FocusPolicy)15);
     (void)insert;
 }
+
+// Held through a smart pointer, in an array of pointers or a list of them, asked about, related or named in a comment: passes.
+QPointer<QComboBox> m_kind;
+std::unique_ptr<QComboBox> m_owned;
+QScopedPointer<QSpinBox> m_count;
+std::shared_ptr<QComboBox> m_shared;
+std::weak_ptr<QTabBar> m_seen;
+QSharedPointer<QComboBox> m_kept;
+std::array<QComboBox*, 2> m_pair;
+class KindBox : public Wrap<QComboBox> {
+    mutable QComboBox m_plain;
+    QComboBox* m_held, *m_other;
+    QComboBox* m_first, m_second;
+    QComboBox* m_none = nullptr, m_value;
+};
+QComboBox lists[3];
+std::array<QComboBox, 2> pair;
+#define PLAIN_LIST QComboBox
+void hold(QWidget* w, QComboBox *x, QComboBox &y, void* buffer)
+{
+    const bool list = w->inherits("QComboBox");
+    static_assert(std::is_base_of_v<QWidget, QComboBox>);
+    w->setFocusPolicy(Qt::StrongFocus); // never Qt::WheelFocus
+    /* a plain new QComboBox would take the wheel */
+    auto* placed = new (buffer) QComboBox(w);
+    w->setProperty("focusPolicy", 15);
+    /* nor would
+       new QTabBar(w) */
+    (void)list;
+}
