@@ -763,7 +763,8 @@ void EraDateFieldTest::emptiedWithTheFocusTakesTheNextDigits_data()
     QTest::addColumn<bool>("literalsShown");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("after");      // the date text after 630405 is typed
-    for (const char* how : {"DateText", "ClipText", "Ctrl+X", "Delete", "Backspace of the last digits"}) {
+    for (const char* how : {"DateText", "ClipText", "Ctrl+X", "Delete", "Backspace of the last digits",
+                            "Delete of the last digit"}) {
         const QString h = QString::fromLatin1(how);
         QTest::newRow(qPrintable(h + QStringLiteral(", kanji, literals shown")))
             << "##年##月##日" << true << h << "昭和63年04月05日";
@@ -804,6 +805,14 @@ void EraDateFieldTest::emptiedWithTheFocusTakesTheNextDigits()
                  QStringLiteral("550102"));
     } else if (how == u"Delete") {
         h.field->dateBox()->selectAll();
+        QTest::keyClick(h.field->dateBox(), Qt::Key_Delete);
+    } else if (how == u"Delete of the last digit") {
+        // All but the last digit cleared, then Delete on that digit.
+        const int last = int(mask.size()) - (mask.endsWith(u'日') ? 2 : 1);
+        h.field->dateBox()->setSelection(0, last);
+        QTest::keyClick(h.field->dateBox(), Qt::Key_Delete);
+        QCOMPARE(h.field->ClipText(), QStringLiteral("2"));
+        h.field->dateBox()->setCursorPosition(last);
         QTest::keyClick(h.field->dateBox(), Qt::Key_Delete);
     } else {
         // All but the day cleared, then the day taken back from the end
