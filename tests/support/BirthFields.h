@@ -30,8 +30,9 @@ inline QStringList EmptyingWays()
 // does by how (one of EmptyingWays but key 09, which is the screen's own):
 // the places before the last two digits are cleared first (a selection and
 // Delete), then the last two by Backspace from the end, by Delete one at a
-// time, or by cutting them (Ctrl+X, the edit menu's cut entry). Until the
-// last digit goes, the caret stays where Qt puts it.
+// time, or by cutting them (Ctrl+X, the edit menu's cut entry, for a box
+// that shows the menu). Until the last digit goes, the caret stays where Qt
+// puts it.
 inline void EmptyByKeys(Platform::Testing::FormDriver& d, QLineEdit* box, const QString& how)
 {
     const QRegularExpression digit(QStringLiteral("[0-9]"));
@@ -39,23 +40,23 @@ inline void EmptyByKeys(Platform::Testing::FormDriver& d, QLineEdit* box, const 
     box->setSelection(0, last);
     d.key(Qt::Key_Delete);
     QCOMPARE(box->text().count(digit), 2);
-    d.key(Qt::Key_End);
     if (how == u"Backspace") {
+        d.key(Qt::Key_End);
         d.key(Qt::Key_Backspace);
         QCOMPARE(box->text().count(digit), 1);
         QCOMPARE(box->cursorPosition(), last + 1);
         d.key(Qt::Key_Backspace);
     } else if (how == u"Delete") {
-        for (int i = 0; i < 3; ++i)
-            d.key(Qt::Key_Left);
+        // The caret put before each digit in turn, as by a click there (the
+        // arrow keys of a masked box step over its blank places).
+        box->setCursorPosition(last);
         d.key(Qt::Key_Delete);
         QCOMPARE(box->text().count(digit), 1);
         QCOMPARE(box->cursorPosition(), last);
-        d.key(Qt::Key_Right);
+        box->setCursorPosition(last + 1);
         d.key(Qt::Key_Delete);
     } else {
-        for (int i = 0; i < 3; ++i)
-            d.key(Qt::Key_Left, Qt::ShiftModifier);
+        box->setSelection(last, 2);
         if (how == u"Ctrl+X") {
             d.key(Qt::Key_X, Qt::ControlModifier);
         } else {

@@ -1453,11 +1453,14 @@ void tst_CondPick::emptied_date_box_takes_the_next_digits_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("how");       // how the clerk empties the box
     for (const QString& how : ShopTest::EmptyingWays()) {
+        if (how == u"menu cut") continue;   // the dialog's boxes show no edit menu
         const QByteArray h = how.toUtf8();
-        QTest::addRow("date range, From, %s", h.constData())
-            << 100 << 0 << "20030102" << "20040506" << "2004年05月06日" << "20040506" << how;
-        QTest::addRow("date range, To, %s", h.constData())
-            << 100 << 1 << "20030102" << "20040506" << "2004年05月06日" << "20040506" << how;
+        if (how != u"Ctrl+X") {              // the date range's boxes take no Ctrl key
+            QTest::addRow("date range, From, %s", h.constData())
+                << 100 << 0 << "20030102" << "20040506" << "2004年05月06日" << "20040506" << how;
+            QTest::addRow("date range, To, %s", h.constData())
+                << 100 << 1 << "20030102" << "20040506" << "2004年05月06日" << "20040506" << how;
+        }
         QTest::addRow("birthday, From, %s", h.constData())
             << 40 << 0 << "550102" << "630405" << "昭和63年04月05日" << "19880405" << how;
         QTest::addRow("birthday, To, %s", h.constData())
