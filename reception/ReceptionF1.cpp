@@ -4,6 +4,7 @@
 #include "ReceptionRecords.h"
 
 #include "Ado.h"
+#include "CaretHome.h"
 #include "ChoiceList.h"
 #include "ComError.h"
 #include "Conversions.h"
@@ -164,6 +165,7 @@ void ReceptionF1::buildControls()
                         QStringLiteral("明治")});
     txtBirth = edit(fraCustom, QStringLiteral("txtBirth"), fx + 1360, 1620, 2200);
     txtBirth->setInputMask(QStringLiteral("99年99月99日;_"));
+    Platform::CaretHomeWhenEmptied(txtBirth);
     lblAge = place(new QLabel, fraCustom, QStringLiteral("lblAge"), fx + 3640, 1620, 900, 420);
     caption(fraCustom, QStringLiteral("lblTelCap"), QStringLiteral("電話番号（自宅）"), 120, 2100, capW);
     txtTel = edit(fraCustom, QStringLiteral("txtTel"), fx, 2100, 2600);

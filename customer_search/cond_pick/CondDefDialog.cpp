@@ -2,6 +2,7 @@
 
 #include "CondDefDialogs.h"
 
+#include "CaretHome.h"
 #include "ChoiceList.h"
 #include "Conversions.h"
 #include "Era.h"
@@ -246,6 +247,7 @@ CondDefF2::CondDefF2(CondDefH1& shared, QWidget* parent) : CondDefDialog(QString
         const int x = i == 0 ? 1500 : 7600;
         m_date[i] = box(QStringLiteral("msk_Tab1_Date_%1").arg(i + 1), x, top, 3200, 450);
         m_date[i]->setInputMask(kDateMask);
+        Platform::CaretHomeWhenEmptied(m_date[i]);
         m_year[i] = box(QStringLiteral("TXT_Year%1").arg(i + 1), x, top + row, 1000, 450);
         m_month[i] = box(QStringLiteral("TXT_Month%1").arg(i + 1), x, top + 2 * row, 1000, 450);
         m_day[i] = box(QStringLiteral("TXT_Day%1").arg(i + 1), x, top + 3 * row, 1000, 450);

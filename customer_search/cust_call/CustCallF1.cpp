@@ -8,6 +8,7 @@
 #include "CustomerLinks.h"
 
 #include "Ado.h"
+#include "CaretHome.h"
 #include "ChoiceList.h"
 #include "CustCallRecords.h"
 #include "Era.h"
@@ -185,11 +186,13 @@ void CustCallF1::buildControls()
     cmb_Proc->addItems({QStringLiteral("新規"), QStringLiteral("再来"), QStringLiteral("参照"), QStringLiteral("削除")});
     txt_CSbCode = place(new QLineEdit, this, QStringLiteral("txt_CSbCode"), kInputLeft, y(2), 1800, 480);
     txt_CSbCode->setInputMask(QStringLiteral("99月99日;_"));
+    Platform::CaretHomeWhenEmptied(txt_CSbCode);
     cmb_Gengou = place(new Platform::ChoiceList, this, QStringLiteral("cmb_Gengou"), kInputLeft, y(3), 1200, 480);
     cmb_Gengou->addItems({QStringLiteral("昭和"), QStringLiteral("平成"), QStringLiteral("令和"), QStringLiteral("大正"),
                           QStringLiteral("明治")});
     txt_CSbDate = place(new QLineEdit, this, QStringLiteral("txt_CSbDate"), kInputLeft + 1300, y(3), 2200, 480);
     txt_CSbDate->setInputMask(QStringLiteral("99年99月99日;_"));
+    Platform::CaretHomeWhenEmptied(txt_CSbDate);
     txt_CSkname = text(QStringLiteral("txt_CSkname"), 4, 4800, 24);
     txt_CSkname->setIMEMode(9);
     txt_CSname = text(QStringLiteral("txt_CSname"), 5, 4800, 24);

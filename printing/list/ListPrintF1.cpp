@@ -4,6 +4,7 @@
 
 #include "Ado.h"
 #include "ListPrintRead.h"
+#include "CaretHome.h"
 #include "ChoiceList.h"
 #include "ComError.h"
 #include "Era.h"
@@ -111,11 +112,13 @@ void ListPrintF1::buildControls()
     auto row = [](int r) { return kRowTop + kRowStep * r; };
     txt_CSbCode = place(new QLineEdit, this, QStringLiteral("txt_CSbCode"), kFieldLeft, row(0), 1900, kRowHeight);
     txt_CSbCode->setInputMask(QStringLiteral("99月99日;_"));
+    Platform::CaretHomeWhenEmptied(txt_CSbCode);
     cmb_Gengou = place(new Platform::ChoiceList, this, QStringLiteral("cmb_Gengou"), kFieldLeft, row(1), 1300, kRowHeight);
     cmb_Gengou->addItems({QStringLiteral("昭和"), QStringLiteral("平成"), QStringLiteral("令和"), QStringLiteral("大正"),
                           QStringLiteral("明治")});
     txt_CSbDate = place(new QLineEdit, this, QStringLiteral("txt_CSbDate"), kFieldLeft + 1380, row(1), 2500, kRowHeight);
     txt_CSbDate->setInputMask(QStringLiteral("99年99月99日;_"));
+    Platform::CaretHomeWhenEmptied(txt_CSbDate);
     auto input = [&](const QString& name, int r, int width, int maxLen, int ime, bool digits) {
         auto* f = place(new InputFieldCtl::InputFieldU1, this, name, kFieldLeft, row(r), width, kRowHeight);
         f->setMaxLength(maxLen);

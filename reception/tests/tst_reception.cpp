@@ -16,6 +16,7 @@
 #include "ReceptionRows.h"
 
 #include "Ado.h"
+#include "BirthFields.h"
 #include "Cuprite.h"
 #include "CustomerLinks.h"
 #include "Diopside.h"
@@ -512,6 +513,8 @@ private slots:
     void birthSelectedOnEntry();
     void fieldsSelectTheirWholeTextWhenClicked_data();
     void fieldsSelectTheirWholeTextWhenClicked();
+    void birthDateTakesDigitsOnceEmptied_data();
+    void birthDateTakesDigitsOnceEmptied();
     void reservationTypedAndSaved_data() { ShopTest::addEngineRows(); }
     void reservationTypedAndSaved();
     void reservationSavedAfterTheServerEndedTheConnections_data() { ShopTest::addEngineRows(); }
@@ -1084,6 +1087,37 @@ void tst_Reception::fieldsSelectTheirWholeTextWhenClicked()
     QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
     QCOMPARE(e->displayText(), shown);
     QCOMPARE(e->selectedText(), shown);
+    QCOMPARE(msgs.Codes(), QStringList());
+}
+
+void tst_Reception::birthDateTakesDigitsOnceEmptied_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const QString& how : ShopTest::EmptyingWays())
+        if (how != u"key 09")   // the reception's key 09 saves
+            QTest::newRow(qPrintable(how)) << how;
+}
+
+// The birth date emptied by the clerk's keys leaves the caret at its first
+// place: the date typed next is taken whole.
+void tst_Reception::birthDateTakesDigitsOnceEmptied()
+{
+    QFETCH(QString, how);
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionH1 m;
+    m.inMenu = 2;
+    ReceptionF1 f(m, fx.parts());
+    f.show();
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtBirth"));
+    d.type(QStringLiteral("450304"));
+    QCOMPARE(f.txtBirth->displayText(), QStringLiteral("45年03月04日"));
+    ShopTest::EmptyByKeys(d, f.txtBirth, how);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(d.hasFocus(QStringLiteral("txtBirth")));
+    d.type(QStringLiteral("500607"));
+    QCOMPARE(f.txtBirth->displayText(), QStringLiteral("50年06月07日"));
     QCOMPARE(msgs.Codes(), QStringList());
 }
 

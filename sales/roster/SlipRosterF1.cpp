@@ -5,6 +5,7 @@
 #include "SlipRosterH1.h"
 #include "SlipRosterU1.h"
 
+#include "CaretHome.h"
 #include "ChoiceList.h"
 #include "ComError.h"
 #include "Era.h"
@@ -92,11 +93,13 @@ void SlipRosterF1::buildControls()
     txt_CSkname->setIMEMode(6);
     txt_CSbCode = place(new QLineEdit, this, QStringLiteral("txt_CSbCode"), kInputLeft, y(1), 1800, 480);
     txt_CSbCode->setInputMask(QStringLiteral("99月99日;_"));
+    Platform::CaretHomeWhenEmptied(txt_CSbCode);
     cmb_Gengou = place(new Platform::ChoiceList, this, QStringLiteral("cmb_Gengou"), kInputLeft, y(2), 1200, 480);
     cmb_Gengou->addItems({QStringLiteral("昭和"), QStringLiteral("平成"), QStringLiteral("令和"), QStringLiteral("大正"),
                           QStringLiteral("明治")});
     txt_CSbDate = place(new QLineEdit, this, QStringLiteral("txt_CSbDate"), kInputLeft + 1300, y(2), 2400, 480);
     txt_CSbDate->setInputMask(QStringLiteral("99年99月99日;_"));
+    Platform::CaretHomeWhenEmptied(txt_CSbDate);
     txt_CStelCD = text(QStringLiteral("txt_CStelCD"), 3, 1200, 4);
     txt_CStelCD->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuDigits);
     txt_CSidCD = text(QStringLiteral("txt_CSidCD"), 4, 2600, 12);

@@ -30,6 +30,7 @@
 #include "SysCommon.h"
 #include "Settings.h"
 #include "SqlValue.h"
+#include "BirthFields.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
 
@@ -420,8 +421,8 @@ private slots:
     void reopened_birthday_dialog_starts_from_its_design();
     void reopened_voucher_dialog_shows_row_numbers_again_data() { ShopTest::addEngineRows(); }
     void reopened_voucher_dialog_shows_row_numbers_again();
-    void key_09_leaves_the_date_box_ready_for_digits_data();
-    void key_09_leaves_the_date_box_ready_for_digits();
+    void emptied_date_box_takes_the_next_digits_data();
+    void emptied_date_box_takes_the_next_digits();
     void decimal_keys_data();
     void decimal_keys();
     void more_dialog_rules_data();
@@ -1442,7 +1443,7 @@ void tst_CondPick::reopened_voucher_dialog_shows_row_numbers_again()
     QVERIFY(msg.Codes().isEmpty());
 }
 
-void tst_CondPick::key_09_leaves_the_date_box_ready_for_digits_data()
+void tst_CondPick::emptied_date_box_takes_the_next_digits_data()
 {
     QTest::addColumn<int>("item");
     QTest::addColumn<int>("side");          // 0 From, 1 To
@@ -1450,18 +1451,31 @@ void tst_CondPick::key_09_leaves_the_date_box_ready_for_digits_data()
     QTest::addColumn<QString>("then");      // typed after it
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("date range, From") << 100 << 0 << "20030102" << "20040506" << "2004年05月06日" << "20040506";
-    QTest::newRow("date range, To") << 100 << 1 << "20030102" << "20040506" << "2004年05月06日" << "20040506";
-    QTest::newRow("birthday, From") << 40 << 0 << "550102" << "630405" << "昭和63年04月05日" << "19880405";
-    QTest::newRow("birthday, To") << 40 << 1 << "550102" << "630405" << "昭和63年04月05日" << "19880405";
+    QTest::addColumn<QString>("how");       // how the clerk empties the box
+    for (const QString& how : ShopTest::EmptyingWays()) {
+        if (how == u"menu cut") continue;   // the dialog's boxes show no edit menu
+        const QByteArray h = how.toUtf8();
+        if (how != u"Ctrl+X") {              // the date range's boxes take no Ctrl key
+            QTest::addRow("date range, From, %s", h.constData())
+                << 100 << 0 << "20030102" << "20040506" << "2004年05月06日" << "20040506" << how;
+            QTest::addRow("date range, To, %s", h.constData())
+                << 100 << 1 << "20030102" << "20040506" << "2004年05月06日" << "20040506" << how;
+        }
+        QTest::addRow("birthday, From, %s", h.constData())
+            << 40 << 0 << "550102" << "630405" << "昭和63年04月05日" << "19880405" << how;
+        QTest::addRow("birthday, To, %s", h.constData())
+            << 40 << 1 << "550102" << "630405" << "昭和63年04月05日" << "19880405" << how;
+    }
 }
 
-// Key 09 pressed in a date box empties it and leaves the caret at its first
-// place: the digits the clerk types next are taken.
-void tst_CondPick::key_09_leaves_the_date_box_ready_for_digits()
+// A date box emptied with the clerk in it, by key 09 or by keys that take
+// every digit away, leaves the caret at its first place: the digits the
+// clerk types next are taken whole.
+void tst_CondPick::emptied_date_box_takes_the_next_digits()
 {
     QFETCH(int, item);
     QFETCH(int, side);
+    QFETCH(QString, how);
     QFETCH(QString, first);
     QFETCH(QString, then);
     QFETCH(QString, shown);
@@ -1480,7 +1494,11 @@ void tst_CondPick::key_09_leaves_the_date_box_ready_for_digits()
     const auto text = [&] { return birth ? birth->DateField(side)->DateText().mid(2) : box->displayText(); };
     focusIn(dd, field);
     dd.type(first);
-    dd.fkey(9);
+    if (how == u"key 09")
+        dd.fkey(9);
+    else
+        ShopTest::EmptyByKeys(dd, box, how);
+    if (QTest::currentTestFailed()) return;
     QVERIFY(box->hasFocus());
     QVERIFY(QString(text()).remove(u'年').remove(u'月').remove(u'日').remove(u'_').trimmed().isEmpty());
     dd.type(then);

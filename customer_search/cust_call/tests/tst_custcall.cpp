@@ -247,8 +247,8 @@ private slots:
     void textFieldsShowTheFocusFrame();
     void fieldsSelectTheirWholeTextWhenClicked_data();
     void fieldsSelectTheirWholeTextWhenClicked();
-    void birthFieldsTakeDigitsAfterKey09_data();
-    void birthFieldsTakeDigitsAfterKey09();
+    void birthFieldsTakeDigitsOnceEmptied_data();
+    void birthFieldsTakeDigitsOnceEmptied();
     void goodsNameAndSerialNumberTakeNoInputMethod_data();
     void goodsNameAndSerialNumberTakeNoInputMethod();
     void errorBoxesNameTheirSteps();
@@ -1237,23 +1237,25 @@ void tst_CustCall::fieldsSelectTheirWholeTextWhenClicked()
     QVERIFY(msgs.Codes().isEmpty());
 }
 
-void tst_CustCall::birthFieldsTakeDigitsAfterKey09_data()
+void tst_CustCall::birthFieldsTakeDigitsOnceEmptied_data()
 {
     ShopTest::BirthFieldRows();
 }
 
-// Key 09 pressed in a birth field empties it and leaves the clerk there at
-// its first place: the digits typed next are taken.
-void tst_CustCall::birthFieldsTakeDigitsAfterKey09()
+// A birth field emptied with the clerk in it, by key 09 or by keys that
+// take every digit away, leaves the caret at its first place: the digits
+// typed next are taken whole.
+void tst_CustCall::birthFieldsTakeDigitsOnceEmptied()
 {
     QFETCH(QString, field);
     QFETCH(QString, before);
+    QFETCH(QString, how);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     auto db = ShopTest::TestDb::sqlite(true);
     CallScreen call(*db);
     auto& [settings, msgs, entry, reg, screen, d] = call;
-    ShopTest::Key09ThenDigits(d, field, before, typed, shown);
+    ShopTest::EmptiedThenDigits(d, field, before, how, typed, shown);
     QVERIFY(msgs.Codes().isEmpty());
 }
 

@@ -230,8 +230,8 @@ private slots:
     void layoutFromTable();
     void otherStoreKey();
     void fieldChecks();
-    void birthFieldsTakeDigitsAfterKey09_data();
-    void birthFieldsTakeDigitsAfterKey09();
+    void birthFieldsTakeDigitsOnceEmptied_data();
+    void birthFieldsTakeDigitsOnceEmptied();
     void phoneAndCustomerNumberTakeNoInputMethod_data();
     void phoneAndCustomerNumberTakeNoInputMethod();
     void familyList();
@@ -826,17 +826,19 @@ void tst_ListPrint::fieldChecks()
     QCOMPARE(msgs.Last().title, QStringLiteral("各種資料打出し(UnakiteApp.EXE)"));
 }
 
-void tst_ListPrint::birthFieldsTakeDigitsAfterKey09_data()
+void tst_ListPrint::birthFieldsTakeDigitsOnceEmptied_data()
 {
     ShopTest::BirthFieldRows();
 }
 
-// Key 09 pressed in a birth field empties it and leaves the clerk there at
-// its first place: the digits typed next are taken.
-void tst_ListPrint::birthFieldsTakeDigitsAfterKey09()
+// A birth field emptied with the clerk in it, by key 09 or by keys that
+// take every digit away, leaves the caret at its first place: the digits
+// typed next are taken whole.
+void tst_ListPrint::birthFieldsTakeDigitsOnceEmptied()
 {
     QFETCH(QString, field);
     QFETCH(QString, before);
+    QFETCH(QString, how);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     auto db = ShopTest::TestDb::sqlite();
@@ -844,7 +846,7 @@ void tst_ListPrint::birthFieldsTakeDigitsAfterKey09()
     Platform::ScriptedMessageService msgs;
     ListPrintF1 f1(p.m);
     FormDriver d(&f1);
-    ShopTest::Key09ThenDigits(d, field, before, typed, shown);
+    ShopTest::EmptiedThenDigits(d, field, before, how, typed, shown);
     QVERIFY(msgs.Codes().isEmpty());
 }
 

@@ -15,6 +15,7 @@
 #include "SlipRosterH1.h"
 #include "SlipRosterU1.h"
 
+#include "BirthFields.h"
 #include "Clock.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
@@ -519,10 +520,13 @@ void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped_data()
     QTest::addColumn<QString>("era");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("found");
+    QTest::addColumn<QString>("emptied");   // how the clerk emptied the field held before; empty: it held nothing
     for (const QString& e : ShopTest::engines()) {
-        auto row = [&](const char* tag, const char* field, const char* era, const char* typed, int found) {
+        auto row = [&](const char* tag, const char* field, const char* era, const char* typed, int found,
+                       const char* emptied = "") {
             QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(tag)))
-                << e << QString::fromLatin1(field) << QString::fromUtf8(era) << QString::fromLatin1(typed) << found;
+                << e << QString::fromLatin1(field) << QString::fromUtf8(era) << QString::fromLatin1(typed) << found
+                << QString::fromLatin1(emptied);
         };
         row("12月14日", "txt_CSbCode", "", "1214", 1);
         row("13月45日", "txt_CSbCode", "", "1345", 0);
@@ -530,19 +534,25 @@ void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped_data()
         row("昭和45年12月14日", "txt_CSbDate", "昭和", "451214", 1);
         row("昭和45年13月40日", "txt_CSbDate", "昭和", "451340", 0);
         row("昭和45年02月30日", "txt_CSbDate", "昭和", "450230", 0);
+        row("12月14日 after Backspace", "txt_CSbCode", "", "1214", 1, "Backspace");
+        row("12月14日 after Delete", "txt_CSbCode", "", "1214", 1, "Delete");
+        row("昭和45年12月14日 after Ctrl+X", "txt_CSbDate", "昭和", "451214", 1, "Ctrl+X");
+        row("昭和45年12月14日 after menu cut", "txt_CSbDate", "昭和", "451214", 1, "menu cut");
     }
 }
 
 // Key 03 with a birth field typed but not confirmed with Enter searches
 // for what stands in it: no check, no message 21001; a month-day or a date
 // that cannot be finds nobody (21034), not even the customers without a
-// birth date.
+// birth date. A field the clerk emptied by keys takes what is typed next
+// whole.
 void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped()
 {
     QFETCH(QString, field);
     QFETCH(QString, era);
     QFETCH(QString, typed);
     QFETCH(int, found);
+    QFETCH(QString, emptied);
     SHOP_TEST_DB(db);
     ShopTest::TestSettings settings(db->connectionString());
     Platform::ScriptedMessageService msgs;
@@ -554,6 +564,13 @@ void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped()
     if (!era.isEmpty()) d.child<QComboBox>(QStringLiteral("cmb_Gengou"))->setCurrentText(era);
     d.focus(field);
     d.key(Qt::Key_Home);
+    if (!emptied.isEmpty()) {
+        // The field held a date the clerk took away by keys: the caret is
+        // at its first place, with no Home of the clerk's.
+        d.type(field == u"txt_CSbCode" ? QStringLiteral("0101") : QStringLiteral("010101"));
+        ShopTest::EmptyByKeys(d, d.child<QLineEdit>(field), emptied);
+        if (QTest::currentTestFailed()) return;
+    }
     d.type(typed);
     const QString shown = d.child<QLineEdit>(field)->displayText();
     d.fkey(3);
