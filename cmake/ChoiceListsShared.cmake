@@ -6,18 +6,25 @@
 # (platform/ui left out: the shared classes live there) and fails on a
 # plain QComboBox or QTabBar made there, naming the file and line: `new
 # QComboBox` (placement new too), a wrapper template made around it, a
-# class derived from it or from a wrapper of it, one made by make_unique
-# or make_shared or held by value (alone, in an array or a container, or
-# after a pointer in one declaration), another name for it (using,
+# class derived from it or from a wrapper of it, one made by a smart
+# pointer's factory (make_unique, make_shared, QSharedPointer::create) or
+# as a temporary, or held by value (alone, in an array or a container, or
+# after a pointer in one declaration; at a line's start or after a brace
+# or another statement), another name for it or its wrapper (using,
 # typedef, #define), its class name in a string (a form's widget, a
 # factory's name); the same for the other widgets the wheel turns
 # (below); and a focus policy that lets the wheel give the focus, is made
 # from a number or is set by name. A Qt dialog (the print dialog) is made
-# only in a file that calls Platform::KeepWheelToFocus, which brings the
-# dialog and all it makes later under the same rule. Holding (also
-# through a smart pointer), finding or casting to QComboBox* or QTabBar*
-# stays allowed, and so do asking whether a widget is one (inherits,
-# is_base_of), comparing with the wheel's focus, and comments.
+# only in a file that calls Platform::KeepWheelToFocus in its code (within
+# namespace Platform, without the prefix), which brings the dialog and
+# all it makes later under the same rule. Holding (also through a smart
+# pointer), finding, sizing or casting to QComboBox* or QTabBar* stays
+# allowed, and so do asking whether a widget is one (inherits,
+# is_base_of, derived_from), comparing with or masking the wheel's focus,
+# comparing a class name, and comments. A line read alone cannot tell a
+# factory template making one (`make<QComboBox>(parent)`) from one
+# finding one (`get<QComboBox>("name")`), nor see a name pasted by a
+# macro or a comment marker within a string.
 #
 # The top CMakeLists.txt calls it on its folders at configure time; a test
 # runs `cmake -DROOT=<tree> -DFOLDERS=<a,b,...> -P ChoiceListsShared.cmake`
@@ -33,7 +40,7 @@ endif()
 set(SHOP_WHEELED_WIDGETS "ComboBox|FontComboBox|TabBar|TabWidget|AbstractSpinBox|SpinBox|DoubleSpinBox|DateEdit|TimeEdit|DateTimeEdit|CalendarWidget|Slider|Dial|PrintPreviewWidget")
 set(SHOP_QT_DIALOGS "InputDialog|PrintDialog|PageSetupDialog|PrintPreviewDialog|FileDialog|FontDialog|ColorDialog")
 # A line that may hold one (read further only then).
-set(SHOP_WHEELED_MAYBE "Q(${SHOP_WHEELED_WIDGETS}|${SHOP_QT_DIALOGS})|Qt::WheelFocus|Qt::FocusPolicy|\"focusPolicy\"")
+set(SHOP_WHEELED_MAYBE "Q(${SHOP_WHEELED_WIDGETS}|${SHOP_QT_DIALOGS})|WheelFocus|Qt::FocusPolicy|\"focusPolicy\"")
 
 # The ways of making one of `names`, each a pattern of its own (a CMake
 # pattern holds few groups): made by new, also as the argument of a
@@ -41,34 +48,40 @@ set(SHOP_WHEELED_MAYBE "Q(${SHOP_WHEELED_WIDGETS}|${SHOP_QT_DIALOGS})|Qt::WheelF
 # wrapper around it (a scope `Q...::` after a colon is a value, not a
 # base); made by make_unique or make_shared, alone or wrapped; held by value in a template, on its own,
 # in an array or after a pointer of the same declaration (`QComboBox* a,
-# b;`); another name given to it (using, typedef, #define), under which
-# it could be made unseen; its class name in a string, as a factory or a
-# form (.ui) makes it by name.
+# b;`), also after a `{` or `;` within the line; another name given to it
+# or to a wrapper around it (using, typedef, #define), under which it
+# could be made unseen; made as a temporary (`QComboBox(parent)`, the
+# class right before a bracket); its class name in a string, as a
+# factory or a form (.ui) makes it by name.
 function(_shop_making_patterns names out)
   set(q "(::)?Q(${names})")
   set(quals "((static|mutable|inline|thread_local|const)[ \t]+)*")
   set(made "new([ \t]+|[ \t]*\\([^()]*\\)[ \t]*)")
+  set(start "(^|[{;])[ \t]*")
   set(${out}
     "${made}${q}([^A-Za-z0-9_]|$)"
     "${made}[A-Za-z_:][A-Za-z0-9_:]*[ \t]*<([^;]*[<,( \t])?${q}[ \t]*[>,]"
     "[:,][ \t]*(public|protected|private)?[ \t]*(virtual)?[ \t]*${q}([ \t]*[^A-Za-z0-9_*&: \t]|[ \t]*$|[ \t]+[A-Za-z_])"
     "(class|struct)[^;]*[:,][ \t]*(public|protected|private)?[ \t]*(virtual)?[ \t]*[A-Za-z_:][A-Za-z0-9_:]*[ \t]*<([^;]*[<,( \t])?${q}[ \t]*[>,]"
-    "make_(unique|shared)<([A-Za-z_:][A-Za-z0-9_:]*<)?${q}[ \t]*[>,]"
+    "(make_(unique|shared)(_for_overwrite)?|allocate_shared)<([A-Za-z_:][A-Za-z0-9_:]*<)?${q}[ \t]*[>,]"
     "<([^;<>]*,)?[ \t]*${q}[ \t]*(,[^;<>]*)?>+[ \t]+[A-Za-z_]"
-    "^[ \t]*${quals}${q}[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*([;({,]|\\[[^;]*\\])"
-    "^[ \t]*${quals}${q}[ \t]*[*&][ \t]*[A-Za-z_][A-Za-z0-9_]*([ \t]*=[ \t]*[A-Za-z0-9_:]+)?([ \t]*,[ \t]*[*&]+[ \t]*[A-Za-z_][A-Za-z0-9_]*)*[ \t]*,[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*([;,=({]|\\[[^;]*\\])"
+    "${start}${quals}${q}[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*([;({,]|\\[[^;]*\\])"
+    "${start}${quals}${q}[ \t]*[*&][ \t]*[A-Za-z_][A-Za-z0-9_]*([ \t]*=[ \t]*[A-Za-z0-9_:]+)?([ \t]*,[ \t]*[*&]+[ \t]*[A-Za-z_][A-Za-z0-9_]*)*[ \t]*,[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*([;,=({]|\\[[^;]*\\])"
     "using[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*(const[ \t]+)?${q}([^A-Za-z0-9_*&:]|$)"
+    "using[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*(const[ \t]+)?[A-Za-z_:][A-Za-z0-9_:]*[ \t]*<([^;]*[<,( \t])?${q}[ \t]*[>,]"
+    "(^|[^A-Za-z0-9_:\"])${q}[ \t]*\\("
     "typedef[ \t]+(const[ \t]+)?${q}[ \t]+[A-Za-z_]"
     "^[ \t]*#[ \t]*define[ \t].*[^A-Za-z0-9_]${q}[ \t]*([^A-Za-z0-9_*&: \t]|$)"
     "\"Q(${names})\""
     PARENT_SCOPE)
 endfunction()
 # Ways that are wrong whatever the file holds: Qt's static dialogs (no
-# dialog to bring under the rule), the wheel's own focus, and a focus
+# dialog to bring under the rule), the wheel's own focus (also by its
+# enum's scope or bare after `using enum`), and a focus
 # policy made from a number or cast, which may be the wheel's.
 set(SHOP_ALWAYS_PATTERNS
-  "Q(InputDialog|FileDialog|FontDialog|ColorDialog)::get"
-  "Qt::WheelFocus"
+  "Q(InputDialog|FileDialog|FontDialog|ColorDialog)::(get|saveFileContent)"
+  "(^|[^A-Za-z0-9_])WheelFocus([^A-Za-z0-9_]|$)"
   "Qt::FocusPolicy[ \t]*[({]"
   "_cast[ \t]*<[ \t]*(::)?Qt::FocusPolicy[ \t]*>"
   "\\([ \t]*(::)?Qt::FocusPolicy[ \t]*\\)"
@@ -86,10 +99,10 @@ list(APPEND SHOP_PLAIN_WIDGET_PATTERNS ${SHOP_ALWAYS_PATTERNS})
 # next): each line is read also after the one before it.
 function(_shop_plain_lists file shown out)
   file(READ "${file}" text)
-  set(patterns ${SHOP_PLAIN_LIST_PATTERNS})
-  if(text MATCHES "(^|\n)[^/\n]*Platform::KeepWheelToFocus[ \t]*\\(")
-    set(patterns ${SHOP_PLAIN_WIDGET_PATTERNS})
-  endif()
+  # A Qt dialog's line is kept aside until the end: only a call in code
+  # (Platform::, or none within namespace Platform) lets the file make one.
+  set(keeps FALSE)
+  set(in_platform FALSE)
   # One list element a line: the list separator and the brackets that
   # would hold it are kept out of the way while the lines are split.
   string(REPLACE ";" "<semicolon>" text "${text}")
@@ -133,16 +146,33 @@ function(_shop_plain_lists file shown out)
     if(code STREQUAL "" OR code MATCHES "^//")
       continue()
     endif()
+    if(line MATCHES "KeepWheelToFocus|namespace")
+      if(line MATCHES "Platform::KeepWheelToFocus[ \t]*\\("
+         OR (in_platform AND line MATCHES "(^|[^A-Za-z0-9_:])KeepWheelToFocus[ \t]*\\("))
+        set(keeps TRUE)
+      endif()
+      if(line MATCHES "namespace[ \t]+Platform([^A-Za-z0-9_]|$)")
+        set(in_platform TRUE)
+      endif()
+    endif()
     set(maybe FALSE)
     if(line MATCHES "${SHOP_WHEELED_MAYBE}")
-      # A comparison with the wheel's focus reads a policy, sets none.
-      string(REGEX REPLACE "[=!]=[ \t]*(::)?Qt::WheelFocus|(::)?Qt::WheelFocus[ \t]*[=!]=" "" line "${line}")
+      # A comparison with the wheel's focus, or a mask of it, reads a
+      # policy and sets none; nor does comparing a class name.
+      set(wheel "((::)?Qt::)?(FocusPolicy::)?WheelFocus")
+      string(REGEX REPLACE "[=!]=[ \t]*${wheel}|${wheel}[ \t]*[=!]=" "" line "${line}")
+      string(REGEX REPLACE "(^|[^&])&[ \t]*${wheel}" "\\1" line "${line}")
+      string(REGEX REPLACE "${wheel}[ \t]*&([^&]|$)" "\\4" line "${line}")
+      string(REGEX REPLACE "(strcmp[ \t]*\\(([^;\"]*,)?|[=!]=[ \t]*([A-Za-z0-9_:]+[ \t]*\\()?)[ \t]*\"Q[A-Za-z0-9_]*\"" "\\1\"\"" line "${line}")
+      string(REGEX REPLACE "\"Q[A-Za-z0-9_]*\"([ \t)]*[=!]=)" "\"\"\\1" line "${line}")
+      # A smart pointer's own factory makes one as new does.
+      string(REGEX REPLACE "QSharedPointer[ \t]*<[ \t]*((::)?Q[A-Za-z0-9_]*)[ \t]*>[ \t]*::[ \t]*create[ \t]*\\(" "new \\1(" line "${line}")
       # Nor does holding one through a smart pointer, asking whether a
       # widget is one, or relating the classes.
       string(REGEX REPLACE "(QPointer|QScopedPointer|QSharedPointer|QWeakPointer|unique_ptr|shared_ptr|weak_ptr)[ \t]*<[ \t]*(::)?Q[A-Za-z0-9_]*[ \t]*([,>])"
              "\\1<held\\3" line "${line}")
       string(REGEX REPLACE "inherits[ \t]*\\([ \t]*\"[A-Za-z0-9_:]*\"" "inherits(\"\"" line "${line}")
-      string(REGEX REPLACE "is_base_of(_v)?[ \t]*<[^;<>]*>" "is_base_of<>" line "${line}")
+      string(REGEX REPLACE "(is_base_of(_v)?|derived_from)[ \t]*<[^;<>]*>" "\\1<>" line "${line}")
       if(line MATCHES "${SHOP_WHEELED_MAYBE}")
         set(maybe TRUE)
       endif()
@@ -150,7 +180,7 @@ function(_shop_plain_lists file shown out)
     string(STRIP "${line}" read)
     set(plain FALSE)
     if(maybe OR before_maybe)
-      foreach(pattern IN LISTS patterns)
+      foreach(pattern IN LISTS SHOP_PLAIN_LIST_PATTERNS)
         if(line MATCHES "${pattern}" OR (NOT before STREQUAL "" AND "${before} ${read}" MATCHES "${pattern}"))
           set(plain TRUE)
           break()
@@ -158,7 +188,15 @@ function(_shop_plain_lists file shown out)
       endforeach()
     endif()
     if(plain)
-      string(APPEND found "\n  ${shown}:${number}: ${stripped}")
+      # A Qt dialog only, or a plain widget too?
+      set(dialog "<dialog>")
+      foreach(pattern IN LISTS SHOP_PLAIN_WIDGET_PATTERNS)
+        if(line MATCHES "${pattern}" OR (NOT before STREQUAL "" AND "${before} ${read}" MATCHES "${pattern}"))
+          set(dialog "")
+          break()
+        endif()
+      endforeach()
+      string(APPEND found "\n${dialog}  ${shown}:${number}: ${stripped}")
     endif()
     # Only a line left open (not a directive, not ended by ; or a brace)
     # goes on into the next.
@@ -169,6 +207,11 @@ function(_shop_plain_lists file shown out)
     endif()
     set(before_maybe ${maybe})
   endforeach()
+  if(keeps)
+    string(REGEX REPLACE "\n<dialog>[^\n]*" "" found "${found}")
+  else()
+    string(REPLACE "\n<dialog>" "\n" found "${found}")
+  endif()
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 

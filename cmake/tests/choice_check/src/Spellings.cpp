@@ -56,3 +56,35 @@ void hold(QWidget* w, QComboBox *x, QComboBox &y, void* buffer)
        new QTabBar(w) */
     (void)list;
 }
+// Made within a line after a brace or another statement, as a temporary or
+// under another name of a wrapper: refused; casting, sizing, relating the
+// classes, testing a policy and comparing a class name pass.
+void later(QWidget* parent, QWidget* w, QPrinter& printer)
+{
+    guard(QStringLiteral("x"), [&] { QPrintDialog dialog(&m_printer, this); dialog.exec(); });
+    QTimer::singleShot(0, this, [this] { QComboBox probe(this); probe.show(); });
+    auto* cast = static_cast<QComboBox*>(w);
+    if (QPrintDialog(&printer, parent).exec() != QDialog::Accepted) return;
+    const auto* meta = &QComboBox::staticMetaObject;
+    QPageSetupDialog(&printer, parent).exec();
+    const auto size = sizeof(QComboBox);
+    auto dialog = QPrintDialog(&printer, parent);
+    auto* found = qobject_cast<QComboBox*>(w);
+    auto box = QComboBox(parent);
+    QVERIFY2((w->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus, "the wheel gives no focus");
+    w->setFocusPolicy(Qt::FocusPolicy::WheelFocus);
+    QVERIFY(qstrcmp(w->metaObject()->className(), "QComboBox") != 0);
+    using enum Qt::FocusPolicy;
+    w->setFocusPolicy(WheelFocus);
+    static_assert(std::derived_from<Platform::ChoiceList, QComboBox>);
+    auto shared = QSharedPointer<QComboBox>::create(parent);
+    QSharedPointer<QComboBox> kept;
+    auto given = std::allocate_shared<QComboBox>(alloc, parent);
+    QFileDialog::saveFileContent(bytes, QStringLiteral("list.csv"));
+}
+struct Row { QLabel caption; QComboBox choice; };
+template <std::derived_from<QComboBox> List>
+void f(QWidget* p) { QComboBox local(p); }
+using EraBox = Wrap<QComboBox>;
+using Kept = QSharedPointer<QComboBox>;
+using Pages = Platform::Held<QTabWidget>;
