@@ -445,7 +445,7 @@ private slots:
     }
 
     // The goods name of a typed code, from the goods master or from stock:
-    // the name, a blank and the specification, a blank and the detail, each
+    // the name, a blank and the style name (SIYO_NM), a blank and the detail (SYOUSAI_NM), each
     // only when there is one, without trailing blanks, cut to 24 bytes.
     void goodsNameBuiltFromItsParts_data()
     {
