@@ -34,7 +34,7 @@ public:
         ContactRemarks = v.ContactRemarks;
         VisitDate = v.VisitDate;
         Remarks = v.Remarks;
-        Staff = v.Staff;
+        Staff = v.Staff();
         UniqueKey = v.UniqueKey.toDouble();
         return r;
     }

@@ -87,7 +87,6 @@ qint32 ReadReception(const QString& inqNo, ReceptionVisitor& out, Ado::Connectio
     out.ReserveDate = row.Value(QStringLiteral("RC_RSV_DT")).trimmed();
     out.ReserveTime = row.Value(QStringLiteral("RC_RSV_TIME")).trimmed();
     out.ReserveStaff = row.Value(QStringLiteral("RC_RSV_CLARK")).trimmed();
-    out.Staff = out.ReceptStaff.isEmpty() ? out.ReserveStaff : out.ReceptStaff;
     out.CustomerNo = row.Value(QStringLiteral("RC_CM_NO")).trimmed();
     out.StoreCd = row.Value(QStringLiteral("RC_STORE_CD")).trimmed();
     out.UniqueKey = Common::CustomerKey::fromText(row.Value(QStringLiteral("RC_CM_UNIQUE")));

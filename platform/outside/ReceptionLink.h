@@ -27,7 +27,6 @@ struct ReceptionVisitor {
     QString VisitDate;       // as BirthDay
     QString VisitTime;
     QString Remarks;
-    QString Staff;           // the reception's staff, else the reservation's
     QString ReceptStaff;     // the reception's staff alone
     QString ReserveDate;     // as BirthDay
     QString ReserveTime;
@@ -35,6 +34,9 @@ struct ReceptionVisitor {
     Common::CustomerKey UniqueKey;  // the registered customer, none for a visitor
     QString CustomerNo;      // that customer's number as the reception keeps it
     QString StoreCd;         // the shop that took the reception, trimmed
+
+    // The reception's staff, else the reservation's.
+    QString Staff() const { return ReceptStaff.isEmpty() ? ReserveStaff : ReceptStaff; }
 };
 
 // The reception of a number: 0 read, 1 none, -1 failure. Reads on cn when

@@ -432,7 +432,7 @@ void TstOutsideDb::receptionRecord() {
 
     ReceptionVisitor v;
     QCOMPARE(ReadReception(QStringLiteral(" 1000000000001 "), v, &cn), 0);
-    QCOMPARE(QStringList({v.KanaName, v.KanjiName, QString::number(v.Sex), v.BirthDay, v.HomeTel, v.Staff}),
+    QCOMPARE(QStringList({v.KanaName, v.KanjiName, QString::number(v.Sex), v.BirthDay, v.HomeTel, v.Staff()}),
              (QStringList{"ﾐﾅﾐ", "南", "2", "1980/05/05", "03-1111-2222", "0000002"}));
     QVERIFY(v.UniqueKey.isNull());
     QCOMPARE(ReadReception(QStringLiteral("1000000000002"), v, &cn), 1);
