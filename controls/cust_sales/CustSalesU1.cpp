@@ -77,7 +77,7 @@ QString Money(Currency value) { return Common::Format(value, QStringLiteral("\\\
 
 [[noreturn]] void RaiseNoSaleObject()
 {
-    throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
+    throw Platform::ComError(91, Platform::ObjectNotSetText(),
                              QStringLiteral("CustSalesU1"));
 }
 

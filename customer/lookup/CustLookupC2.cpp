@@ -61,7 +61,7 @@ int CustLookupC2::GetMKana(const QString& iKanaMei, const QString& iCustomMei)
         // emptied, and the caller gets the error itself.
         d->status = emDbError;
         if (d->noConnectionString)
-            throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
+            throw Platform::ComError(91, Platform::ObjectNotSetText(),
                                      QStringLiteral("CustLookup"));
         if (d->connection)
             d->connection->errors().Clear();

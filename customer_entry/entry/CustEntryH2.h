@@ -55,7 +55,7 @@ template <class T>
 T& Made(const std::shared_ptr<T>& component)
 {
     if (!component)
-        throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
+        throw Platform::ComError(91, Platform::ObjectNotSetText());
     return *component;
 }
 

@@ -508,7 +508,7 @@ void ReferrersC1::prfn_SetHonnin(qint64& familySum, qint32& result)
     const int startRow = g.Rows();
     try {
         const auto& customer = ReferrersH1::puob_CustBase;
-        if (!customer) throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
+        if (!customer) throw Platform::ComError(91, Platform::ObjectNotSetText());
         auto items = ReferrersH1::CreateObject<Outside::MasterLibC5>(QStringLiteral("MasterLib.MasterLibC5"));
         auto details = ReferrersH1::CreateObject<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
 

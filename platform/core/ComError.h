@@ -34,4 +34,10 @@ enum : long {
     errDatabase = -2147467259,     // provider error; details in the connection's error list
 };
 
+// The runtime's own words for errObjectNotSet, as the clerk's box shows them.
+inline QString ObjectNotSetText()
+{
+    return QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。");
+}
+
 } // namespace Platform

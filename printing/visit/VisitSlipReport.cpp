@@ -90,7 +90,7 @@ QString VisitSlipReport::CodeName(int list, int code)
     // look-up is.
     Outside::MasterLibC6* master = Master();
     if (!master)
-        throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
+        throw Platform::ComError(91, Platform::ObjectNotSetText(),
                                  m_objectName);
     if (master->GetDETAIL(list, code) == 0) return master->D_DETAIL_NM();
     return {};

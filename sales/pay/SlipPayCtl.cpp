@@ -382,7 +382,7 @@ SaleTranLib::SaleTranC3& SlipPayU1::lines(const char* procedure) const
 {
     if (!puob_TranM)
         throw Platform::ComError(Platform::errObjectNotSet,
-                                 QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
+                                 Platform::ObjectNotSetText(),
                                  QStringLiteral("SlipPay.") + QLatin1String(procedure));
     return *puob_TranM;
 }
