@@ -83,6 +83,8 @@ private slots:
     void plannedDateAsTyped();
     void plannedDateRefusedWhereTheSlipTakesIt_data();
     void plannedDateRefusedWhereTheSlipTakesIt();
+    void processingKindWithoutSlipTakesNoInput_data() { ShopTest::addEngineRows(); }
+    void processingKindWithoutSlipTakesNoInput();
 };
 
 void tst_SlipStaff::staffListByKeys()
@@ -381,6 +383,36 @@ void tst_SlipStaff::plannedDateRefusedWhereTheSlipTakesIt()
     p.d->fkey(1);
     QCOMPARE(msgs.Codes(), QStringList{});
     QCOMPARE(planDates(shop, no), (QStringList{"2026/12/22", "2026/12/22"}));
+}
+
+// The program started with a processing kind it has no slip for (013):
+// with its own controls too the customer header and the staff take nothing,
+// by keys or clicks, key 01 stays off, and nothing is issued or saved.
+void tst_SlipStaff::processingKindWithoutSlipTakesNoInput()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    const StartKinds k = ParseCommandLine(QStringLiteral("013"));
+    Program p(k.gyoumu, k.syori);
+    QCOMPARE(p.form->windowTitle(), QStringLiteral("お買上・伝票入力"));
+    for (const char* n : {"ocxCustom", "txtInqNo", "txtKanaNm", "txtTanto", "txtSalesman1"})
+        QVERIFY2(!p.d->child(QLatin1String(n))->isEnabled(), n);
+    p.d->click(QStringLiteral("txtInqNo"));
+    p.d->type(QStringLiteral("0120000000001"));
+    p.d->enter();
+    p.d->click(QStringLiteral("txtTanto"));
+    p.d->type(QStringLiteral("0000001"));
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QString());
+    QVERIFY(!p.keyOn(1));
+    QVERIFY(!p.keyOn(4));
+    p.d->fkey(1);
+    for (const char* t : {"RTRANH", "RTRANM", "RINQ"})
+        QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), QStringList{"0"});
+    QCOMPARE(msgs.Codes(), QStringList{});
 }
 
 QTEST_MAIN(tst_SlipStaff)
