@@ -336,6 +336,16 @@ struct Terminal {
     QSignalSpy ends;
 };
 
+// The form's history screens as doubles; `history` is the one opened last.
+void historyDoubles(Terminal& t, HistoryDouble*& history)
+{
+    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>(tab);
+        history = h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+}
+
 } // namespace
 
 class tst_CustEntry : public QObject {
@@ -2246,11 +2256,7 @@ void tst_CustEntry::longImpressionsSaved()
     Platform::ScriptedMessageService messages;
     Terminal t(*db, m_postal);
     HistoryDouble* history = nullptr;
-    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
-        auto h = std::make_unique<HistoryDouble>(tab);
-        history = h.get();
-        return std::unique_ptr<HistoryScreen>(std::move(h));
-    });
+    historyDoubles(t, history);
     const QString impressions = QString(600, QChar(0x3042));
     auto typeImpressions = [&] {
         t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
@@ -3636,11 +3642,7 @@ void tst_CustEntry::freeDateKeptOnEverySave()
     messages.SetDefaultAnswer(Platform::vbYes);
     Terminal t(*db, m_postal);
     HistoryDouble* history = nullptr;
-    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
-        auto h = std::make_unique<HistoryDouble>(tab);
-        history = h.get();
-        return std::unique_ptr<HistoryScreen>(std::move(h));
-    });
+    historyDoubles(t, history);
     for (const char* path : {"key 01", "list key", "history screen"}) {
         const QString way = QString::fromLatin1(path);
         history = nullptr;
@@ -3742,11 +3744,7 @@ void tst_CustEntry::baseDatesKeptOnEverySave()
     messages.SetDefaultAnswer(Platform::vbYes);
     Terminal t(*db, m_postal);
     HistoryDouble* history = nullptr;
-    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
-        auto h = std::make_unique<HistoryDouble>(tab);
-        history = h.get();
-        return std::unique_ptr<HistoryScreen>(std::move(h));
-    });
+    historyDoubles(t, history);
     t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emGaitou1run, QString());
     FormDriver d(t.form());
     auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
@@ -4345,11 +4343,7 @@ void tst_CustEntry::errorBoxesNameTheirProcedure()
     auto* postal = new OlivineC1(m_postal);
     t.form()->setPostal(std::unique_ptr<OlivineC1>(postal));
     HistoryDouble* history = nullptr;
-    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
-        auto h = std::make_unique<HistoryDouble>(tab);
-        history = h.get();
-        return std::unique_ptr<HistoryScreen>(std::move(h));
-    });
+    historyDoubles(t, history);
     const QString invalid = QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
     QString failing;
     long number = 5;

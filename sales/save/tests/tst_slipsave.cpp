@@ -54,6 +54,21 @@ const Step kOrderChain[] = {
     {"cancellation", "06", 0, 50000, 4000, 0, 0, -1, "chain", "0"},
 };
 
+// A save's surroundings on the shop database of the run: the messages
+// shown and the doubles of the links, the stock link's among them.
+struct SaveBench {
+    Shop shop{kEngine};
+    Platform::ScriptedMessageService msgs;
+    LinkDoubles doubles;
+    SaveBench()
+    {
+        if (!shop.db)
+            return;
+        doubles.doubleStock();
+        doubles.links.cs = shop.db->connectionString();
+    }
+};
+
 QString Expected(const QString& name)
 {
     QFile f(qEnvironmentVariable("SHOP_SOURCE_DIR") + QStringLiteral("/sales/save/tests/data/chains.txt"));
@@ -216,13 +231,10 @@ private slots:
         QFETCH(QString, at);
         QFETCH(QString, message);
         QFETCH(QString, source);
-        Shop shop(kEngine);
-        if (!shop.db)
+        SaveBench bench;
+        if (!bench.shop.db)
             QSKIP("SHOP_TEST_PG is not set");
-        Platform::ScriptedMessageService msgs;
-        LinkDoubles doubles;
-        doubles.doubleStock();
-        doubles.links.cs = shop.db->connectionString();
+        auto& [shop, msgs, doubles] = bench;
         Ado::Connection& cn = shop.db->connection();
         // Rows already there under the key the sale draws (012 000345).
         if (at == "receivable header")
@@ -342,13 +354,10 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, source);
         QFETCH(QString, cause);
-        Shop shop(kEngine);
-        if (!shop.db)
+        SaveBench bench;
+        if (!bench.shop.db)
             QSKIP("SHOP_TEST_PG is not set");
-        Platform::ScriptedMessageService msgs;
-        LinkDoubles doubles;
-        doubles.doubleStock();
-        doubles.links.cs = shop.db->connectionString();
+        auto& [shop, msgs, doubles] = bench;
         Ado::Connection& cn = shop.db->connection();
         const QString key = QStringLiteral("12000999");
         const QString inq = Ado::Sql::Text(kIssued);
@@ -435,13 +444,10 @@ private slots:
     {
         QFETCH(QString, at);
         QFETCH(QString, source);
-        Shop shop(kEngine);
-        if (!shop.db)
+        SaveBench bench;
+        if (!bench.shop.db)
             QSKIP("SHOP_TEST_PG is not set");
-        Platform::ScriptedMessageService msgs;
-        LinkDoubles doubles;
-        doubles.doubleStock();
-        doubles.links.cs = shop.db->connectionString();
+        auto& [shop, msgs, doubles] = bench;
         Ado::Connection& cn = shop.db->connection();
         bool longKana = false;
         const auto sale = [&](const QString& inqNo, Page& p) {
@@ -765,13 +771,10 @@ private slots:
     // particulars, and the customer key only where it was given.
     void twoSavesPreparedAtOnce()
     {
-        Shop shop(kEngine);
-        if (!shop.db)
+        SaveBench bench;
+        if (!bench.shop.db)
             QSKIP("SHOP_TEST_PG is not set");
-        Platform::ScriptedMessageService msgs;
-        LinkDoubles doubles;
-        doubles.doubleStock();
-        doubles.links.cs = shop.db->connectionString();
+        auto& [shop, msgs, doubles] = bench;
         Ado::Connection& cn = shop.db->connection();
         const QString orderNo = QStringLiteral("0120000000888");
 
