@@ -1,5 +1,7 @@
 #include "CondText.h"
 
+#include "CondDefH1.h"
+
 #include "Format.h"
 #include "Kana.h"
 #include "Sjis.h"
@@ -103,8 +105,8 @@ QString CondText::slotText(const CondItemView& item, qint32 v, int line)
         case 2: return dateText(v, QStringLiteral("gggee年"));
         case 3: {
             const QString md = fmt(v, "0000");
-            return QString::number(md.left(2).toInt()) + QStringLiteral(" 月") + QString::number(md.right(2).toInt())
-                   + QStringLiteral(" 日");
+            return QString::number(puf_Num(puf_AnsiLeftB(md, 2))) + QStringLiteral(" 月")
+                   + QString::number(puf_Num(puf_AnsiRightB(md, 2))) + QStringLiteral(" 日");
         }
         case 4: return QString::number(v) + QStringLiteral(" 月");
         case 5: return QString::number(v) + QStringLiteral(" 日");
@@ -203,12 +205,12 @@ std::array<QString, 9> CondText::prf_CondLines(const CondItemView& item)
         for (int i = 1; i <= 16; ++i) {
             const QString dn = i <= list.size() ? list[i - 1] : QString();
             const auto entry = [](const QString& n) {
-                return QStringLiteral("　") + Common::LeftB(n + blanks(8), 8) + QStringLiteral("　");
+                return QStringLiteral("　") + puf_AnsiLeftB(n + blanks(8), 8) + QStringLiteral("　");
             };
             if (item.no == 460) {
                 names[size_t(i)] = m_use > 0 && !dn.isEmpty()
                                        ? entry(dn)
-                                       : QStringLiteral("　 ") + Common::LeftB(Common::ToWide(fmt(i, "00")) + blanks(8), 8)
+                                       : QStringLiteral("　 ") + puf_AnsiLeftB(Common::ToWide(fmt(i, "00")) + blanks(8), 8)
                                              + QStringLiteral(" ");
             } else if (loaded) {
                 names[size_t(i)] = entry(dn);
