@@ -1680,6 +1680,37 @@ bool CustEntryF1::freeItemRefused()
     return false;
 }
 
+// Before a save: a birth date or a visit date that its box refuses, left
+// there by a click away or met by a save that does not check the base page
+// (a history screen closing with "save"), stops the save at that box with
+// its message, so that the customer is not saved without the date.
+bool CustEntryF1::baseDateRefused()
+{
+    InputFieldCtl::InputFieldU3* visit = nullptr;
+    for (InputFieldCtl::InputFieldU3* d : ocx_VisitDate)
+        if (!visit && !d->Text().trimmed().isEmpty() && !d->DateCHK(d->Text()))
+            visit = d;
+    const bool birthday = birthdayText().isEmpty() && !txt_Birthday->CheckDate();
+    if (!birthday && !visit)
+        return false;
+    if (currentTab() != 0) {
+        tab_Control->setCurrentIndex(0);
+        showTab(0);
+        prs_ToolbarChange();
+        prs_SyokanNotice();
+    }
+    if (birthday) {
+        msg(QStringLiteral("21001"));
+        focusOn(txt_Birthday);
+        txt_Birthday->TextHanten();
+    } else {
+        msg(QStringLiteral("11009"));
+        focusOn(visit);
+        visit->TextHanten();
+    }
+    return true;
+}
+
 // Enter in a field: true when the key is used up here.
 bool CustEntryF1::onEnter(QWidget* w)
 {
@@ -3229,8 +3260,9 @@ void CustEntryF1::prs_Update()
     guard(QStringLiteral("prs_Update"), [&] {
         probe(QStringLiteral("prs_Update"));
         // Every way to the save (key 01, the list key's Yes, a history
-        // screen closing with "save") meets the free items' check first.
-        if (freeItemRefused())
+        // screen closing with "save") meets the check of the dates of the
+        // base page and of the free items first.
+        if (baseDateRefused() || freeItemRefused())
             return;
         if ((m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) && cmb_FamilyKBN->currentIndex() == 1 &&
             !familyMemberCheck())

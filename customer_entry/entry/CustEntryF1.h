@@ -206,6 +206,7 @@ private:
     static bool freeFits(const QString& kind, const QString& text);
     bool freeTotalFits(int index) const;
     bool freeItemRefused();
+    bool baseDateRefused();
     // The check of the free items when their page is left by the list key
     // or Page Up/Down: each item is checked as it is left, so this one
     // always passes (0).

@@ -379,6 +379,10 @@ bool CondDefF2::InputCheck()
         focusOn(w);
         return false;
     };
+    // A date its box refuses (left there by a click away) is refused here
+    // too: the condition is never stored as not set in its place.
+    for (QLineEdit* d : m_date)
+        if (!DateCheck(d)) return false;
     const auto d1 = boxDate(m_date[0]), d2 = boxDate(m_date[1]);
     if (d1 && d2 && *d2 < *d1) return fail("40109", m_date[0]);
     const auto n = [](QLineEdit* b) { return puf_Num(b->text()); };
@@ -655,6 +659,10 @@ bool CondDefF3::InputCheck()
         FocusLater(w == m_birth[0] ? static_cast<QWidget*>(m_birth[0]->dateBox()) : w);
         return false;
     };
+    // A birth date its box refuses (left there by a click away) is refused
+    // here too: the condition is never stored as not set in its place.
+    for (auto* b : m_birth)
+        if (!BirthDateCheck(b)) return false;
     const auto n = [](QLineEdit* b) { return int(puf_Num(b->text())); };
     const auto d1 = birthDate(m_birth[0]), d2 = birthDate(m_birth[1]);
     if (d1 && d2 && *d2 < *d1) return fail("40109", m_birth[0]);

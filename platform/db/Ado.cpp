@@ -1,4 +1,5 @@
 #include "Ado.h"
+#include "RecordErrors.h"
 
 #include "Backend.h"
 #include "ConnectionPool.h"
@@ -90,6 +91,14 @@ ProcedureRegistry& procedures()
 }
 
 } // namespace
+
+Platform::ComError NoCurrentRecordError()
+{
+    return Platform::ComError(errNoCurrentRecord,
+                              QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                             "Requested operation requires a current record."),
+                              kSource);
+}
 
 // ---------------------------------------------------------------- Errors
 
@@ -959,10 +968,7 @@ public:
         if (mode == Mode::Add)
             return;
         if (eof() || bof() || currentDeleted)
-            throw Platform::ComError(errNoCurrentRecord,
-                                     QStringLiteral("Either BOF or EOF is True, or the current record has been "
-                                                    "deleted. Requested operation requires a current record."),
-                                     kSource);
+            throw NoCurrentRecordError();
     }
 
     void requireScrollable() const

@@ -997,7 +997,7 @@ void SlipEntryF1::errorBox(const std::exception& error, const QString& caption)
 }
 
 // The header values into the checkout, and the checkout's computation;
-// false when the computation failed.
+// false when the planned date was refused or the computation failed.
 bool SlipEntryF1::copyHeaderToCheckout()
 {
     const QDateTime work = dayOf(keyBar()->WorkDate());
@@ -1009,8 +1009,10 @@ bool SlipEntryF1::copyHeaderToCheckout()
     if (kind().isOneOf({"01"})) {
         ocxKaikei->setPlan_Date(work);
     } else if (kind().isOneOf({"02"})) {
-        const QDate plan = QDate::fromString(ocxDate->PlanDate(), QStringLiteral("yyyy/MM/dd"));
-        ocxKaikei->setPlan_Date(ocxDate->PlanDate().isEmpty() || !plan.isValid() ? work : dayOf(plan));
+        if (planDateRefused())
+            return false;
+        const QString plan = ocxDate->PlanDate();
+        ocxKaikei->setPlan_Date(plan.isEmpty() ? work : dayOf(QDate::fromString(plan, QStringLiteral("yyyy/MM/dd"))));
     }
     for (int n = 1; n <= 4; ++n)
         ocxKaikei->setFree_Cd(n, ocxFree->Free_Num(n));
@@ -1018,6 +1020,22 @@ bool SlipEntryF1::copyHeaderToCheckout()
     ocxKaikei->setFree2_Str(ocxFree->Free_Str(2));
     // A slip the checkout could not compute is not saved with stale totals.
     return kaikeiCalk() != -1;
+}
+
+// A planned date its box refuses on Enter (left there by a click away) is
+// refused again where the slip takes it, with the box's message and the
+// focus on the box: it is neither saved as the working date nor put in
+// place of the date a corrected order holds.
+bool SlipEntryF1::planDateRefused()
+{
+    if (ocxDate->PlanDateValid())
+        return false;
+    pus_MsgDsp(QStringLiteral("11009"));
+    if (!ocxDate->InputEnabled())
+        ocxDate->setInputEnabled(true);
+    focusOn(ocxDate);
+    ocxDate->SelectPlanDate();
+    return true;
 }
 
 bool SlipEntryF1::chartNumberValid()

@@ -156,6 +156,7 @@ private:
     void prs_Touroku();
     void backToWhereKey01WasPressed(QWidget* field);
     bool copyHeaderToCheckout();
+    bool planDateRefused();
     bool prf_TourokuCheck();
     bool chartNumberValid();
     void setTransactionCodes();

@@ -31,6 +31,7 @@ public:
         box->setContentsMargins(0, 0, 0, 0);
         m_u = new SlipCustCtl::SlipCustU1(this);
         m_u->setObjectName(QStringLiteral("SlipCustU1"));
+        m_controlOwn = own(m_u);
         box->addWidget(m_u);
         box->addStretch();
         setFocusProxy(m_u);
@@ -51,18 +52,27 @@ public:
     // The form knows the header by this frame, the control switches itself
     // off once its customer is fixed: the two are one control with one
     // enabled state, whichever of them sets it. Their own states are
-    // compared, so that a form disabled around them changes neither.
+    // compared, so that a form disabled around them changes neither; the
+    // frame follows the control only when the control's own state changed,
+    // not when the frame's change reaches the control inside it (Qt tells
+    // the control first), which would set the frame back.
     static bool own(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
     void takeControlsState()
     {
-        if (own(this) != own(m_u))
-            QWidget::setEnabled(own(m_u));
+        const bool control = own(m_u);
+        if (control == m_controlOwn)
+            return;
+        m_controlOwn = control;
+        if (own(this) != control)
+            QWidget::setEnabled(control);
     }
     void changeEvent(QEvent* event) override
     {
         SlipControlsApi::SlipCustHeader::changeEvent(event);
-        if (event->type() == QEvent::EnabledChange && own(this) != own(m_u))
+        if (event->type() == QEvent::EnabledChange && own(this) != own(m_u)) {
+            m_controlOwn = own(this);
             m_u->setEnabled(own(this));
+        }
     }
 
     // The focus given to the header goes on to its first open field, so
@@ -133,6 +143,7 @@ public:
 
 private:
     SlipCustCtl::SlipCustU1* m_u;
+    bool m_controlOwn = true;  // the control's own enabled state, as the frame last followed it
 };
 
 class Roster : public SlipControlsApi::SlipRoster {

@@ -325,8 +325,10 @@ void SlipRosterF1::prs_Search()
         msg(QStringLiteral("31201"));
         return;
     }
-    // The birth fields go as they stand: only their own Enter checks them,
-    // and a month-day or date that cannot be finds nobody.
+    // A birth field holding what its Enter refuses (left there by a click)
+    // is refused here too: an era year past its era would be searched as a
+    // date of the next era.
+    if (!birthFieldsTaken()) return;
     State().puin_TaTenFlg = 0;
     prs_SetJoken(prst_KensakuTenpo, QString(), false);
     showSearchResult();
@@ -380,15 +382,18 @@ void SlipRosterF1::prs_SetJoken(const QString& store, const QString& otherStore,
 qint32 SlipRosterF1::prf_InputCheck()
 {
     if (nothingEntered()) return msg(QStringLiteral("22004"), 1) == SysCommon::vbCancel ? -1 : 0;
-    if (prf_BirthMDCheck() != 0) {
-        focusOn(txt_CSbCode);
-        return -1;
+    return birthFieldsTaken() ? 0 : -1;
+}
+
+bool SlipRosterF1::birthFieldsTaken()
+{
+    for (QLineEdit* field : {txt_CSbCode, txt_CSbDate}) {
+        if ((field == txt_CSbCode ? prf_BirthMDCheck() : prf_BirthDTCheck()) == 0) continue;
+        focusOn(field);
+        field->selectAll();
+        return false;
     }
-    if (prf_BirthDTCheck() != 0) {
-        focusOn(txt_CSbDate);
-        return -1;
-    }
-    return 0;
+    return true;
 }
 
 qint32 SlipRosterF1::prf_TatenSelect(QString& otherStore)

@@ -249,8 +249,7 @@ qint32 SlipSaveC1::runWriter()
 {
     const SlipSaveRequest& h = m_request;
     if (h.syoriKbn < 0 || h.syoriKbn > 2) {
-        m_save->ReportFailure(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"),
-                              QStringLiteral("処理区分 %1 は扱えません。").arg(QString::number(h.syoriKbn)));
+        m_save->Notice(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"));
         return -1;
     }
     qint32 answer = -2;
@@ -270,8 +269,7 @@ qint32 SlipSaveC1::runWriter()
         answer = prf_Gyoumu07();
     if (answer == -2) {
         // A business or processing kind with no rows to write is not a save.
-        m_save->ReportFailure(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"),
-                              QStringLiteral("業務 %1、処理区分 %2 は扱えません。").arg(h.gyoumu, QString::number(h.syoriKbn)));
+        m_save->Notice(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"));
         return -1;
     }
     return answer;
@@ -360,8 +358,7 @@ qint32 SlipSaveC1::prf_ZaikoRenkei(const QString& gyoumu, qint16 torikesi)
     // The stock link shows its own cause first; this box names the save's
     // step that stopped.
     if (m_stock->ZaikoUpd(m_save->shopCd, QStringLiteral("00"), inqNo, gyoumu, torikesi) == -1) {
-        m_save->ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.在庫連携"),
-                              QStringLiteral("在庫連携が伝票 %1 を受け付けませんでした。").arg(inqNo));
+        m_save->ReportUnraised(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.在庫連携"));
         return -1;
     }
     return 0;
@@ -388,8 +385,7 @@ qint32 SlipSaveC1::prf_UketukeKousin()
     m_recept->RenrakuTelNo = h.renrakuTelNo;
     if (m_recept->Execute() == 1)
         return 0;
-    m_save->ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.受付更新"),
-                          QStringLiteral("受付の更新が伝票 %1 を受け付けませんでした。").arg(h.inqNo));
+    m_save->ReportUnraised(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.受付更新"));
     return -1;
 }
 
@@ -443,8 +439,7 @@ qint32 SlipSaveC1::prf_SintyokuKousin()
     if (answer == 1)
         m_save->Notice(QStringLiteral("51209"), QStringLiteral("SlipSaveLib.進捗更新"));
     else
-        m_save->ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.進捗更新"),
-                              QStringLiteral("進捗の記録が伝票 %1 を受け付けませんでした。").arg(h.inqNo));
+        m_save->ReportUnraised(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.進捗更新"));
     return -1;
 }
 

@@ -2,6 +2,7 @@
 #include "SlipSaveH1.h"
 #include "SlipSaveWriters.h"
 
+#include "RecordErrors.h"
 #include "SqlValue.h"
 
 namespace SlipSaveLib {
@@ -40,8 +41,9 @@ qint32 SlipSaveC2::DelRINQ()
             QStringLiteral("DELETE FROM RINQ  WHERE   IQ_INQ_NO = ") + Lit(m_r.inqNo) +
             QStringLiteral(" AND     IQ_SHOP_CD = ") + Lit(m_save.shopCd) + QStringLiteral(" AND     IQ_SHOPSUB_CD = '00'"));
         if (removed == 0) {
-            m_save.ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC2 DelRINQ"),
-                                 QStringLiteral("伝票番号 %1 の問合せ行がありません。").arg(m_r.inqNo));
+            // The delete finds no current row.
+            m_save.ReportError(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC2 DelRINQ"),
+                               Ado::NoCurrentRecordError());
             return -1;
         }
         return 0;

@@ -113,7 +113,7 @@ qint32 SlipSaveC3::PrfInsTranM()
     const QString source = QStringLiteral("SlipSaveLib.SlipSaveC3 PrfInsTranM");
     try {
         if (!IsKey(m_save.uniqKey) || m_save.shopCd.isEmpty()) {
-            m_save.ReportFailure(QStringLiteral("11015"), source, QStringLiteral("伝票キーまたは店舗コードがありません。"));
+            m_save.ReportUnraised(QStringLiteral("11015"), source);
             return -1;
         }
         qint32 lineNo = 1;
@@ -196,8 +196,8 @@ qint32 SlipSaveC3::DelRTRAN()
     try {
         if (m_save.Cn().Execute(QStringLiteral("DELETE   FROM RTRANH ") +
                                 whereKey(QStringLiteral("TH"), m_save.shopCd, m_save.uniqKey)) == 0) {
-            m_save.ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC3 DelRTRAN"),
-                                 QStringLiteral("キー %1 の伝票がありません。").arg(m_save.uniqKey.text()));
+            // Nothing to delete: a failure no error was raised for.
+            m_save.ReportUnraised(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC3 DelRTRAN"));
             return -1;
         }
         m_save.Cn().Execute(QStringLiteral("DELETE   FROM RTRANM ") +

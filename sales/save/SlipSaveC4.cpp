@@ -2,6 +2,8 @@
 #include "SlipSaveH1.h"
 #include "SlipSaveWriters.h"
 
+#include "Conversions.h"
+#include "RecordErrors.h"
 #include "SqlValue.h"
 
 #include <optional>
@@ -109,14 +111,16 @@ qint32 SlipSaveC4::InsRJZANM(const QString& gyoumu)
             key = m_save.uniqKey;
             rireki = 1;
         } else if (gyoumu == QLatin1String("07")) {
-            if (prf_MaxRirekiNo(key, rireki) != 0 || rireki == 32767) {
-                m_save.ReportFailure(QStringLiteral("11015"), src("InsRJZANM"),
-                                     QStringLiteral("受注 %1 の入金履歴がありません。").arg(m_r.inqNo));
+            if (prf_MaxRirekiNo(key, rireki) != 0) {
+                m_save.ReportUnraised(QStringLiteral("11015"), src("InsRJZANM"));
                 return -1;
             }
+            // The 16-bit history number raised past its largest overflows.
+            if (rireki == 32767)
+                Common::RaiseOverflow();
             ++rireki;
         } else {
-            m_save.ReportFailure(QStringLiteral("11015"), src("InsRJZANM"), QStringLiteral("業務 %1 は扱えません。").arg(gyoumu));
+            m_save.ReportUnraised(QStringLiteral("11015"), src("InsRJZANM"));
             return -1;
         }
         const SaleTranLib::SaleTranC2& t = Header(m_r);
@@ -162,14 +166,13 @@ qint32 SlipSaveC4::UpdRJZANH(const QString& gyoumu, qint16 syoriKbn)
             set = QStringLiteral("JH_INTOTAL_MNY = JH_INTOTAL_MNY + ") + Lit(Header(m_r).IN_MNY);
         }
         if (set.isEmpty()) {
-            m_save.ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
-                                 QStringLiteral("業務 %1、処理区分 %2 は扱えません。").arg(gyoumu, QString::number(syoriKbn)));
+            m_save.ReportUnraised(QStringLiteral("11015"), src("UpdRJZANH"));
             return -1;
         }
         const auto key = FirstKeyOfSlip(m_save, m_r.inqNo, QStringLiteral("RJZANH"), QStringLiteral("JH"), shop);
         if (!key) {
-            m_save.ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
-                                 QStringLiteral("店舗 %2 に受注 %1 がありません。").arg(m_r.inqNo, shop));
+            // The order's first column change finds no current row.
+            m_save.ReportError(QStringLiteral("11015"), src("UpdRJZANH"), Ado::NoCurrentRecordError());
             return -1;
         }
         m_save.Cn().Execute(QStringLiteral("UPDATE RJZANH SET ") + set + QStringLiteral(", JH_UPDATE_DATE = ") + LitNow() +
@@ -187,8 +190,8 @@ qint32 SlipSaveC4::DelRJZAN()
         const QString& shop = m_save.shopCd;
         const auto key = FirstKeyOfSlip(m_save, m_r.inqNo, QStringLiteral("RJZANH"), QStringLiteral("JH"), shop);
         if (!key) {
-            m_save.ReportFailure(QStringLiteral("11015"), src("DelRJZAN"),
-                                 QStringLiteral("店舗 %2 に受注 %1 がありません。").arg(m_r.inqNo, shop));
+            // Reading the order's key finds no current row.
+            m_save.ReportError(QStringLiteral("11015"), src("DelRJZAN"), Ado::NoCurrentRecordError());
             return -1;
         }
         m_save.Cn().Execute(QStringLiteral("DELETE   FROM RJZANH ") + WhereShopKey(QStringLiteral("JH"), shop, *key));

@@ -109,22 +109,25 @@ qint32 SlipSaveC5::InsRUKAKEM(const QString& gyoumu)
                 Lit(m_r.inqNo) + QStringLiteral(" AND UM_SHOP_CD = ") + Lit(rowShop) +
                 QStringLiteral(" AND UM_SHOPSUB_CD = ") + Lit(kShopSub) +
                 QStringLiteral(" GROUP  BY UM_UNIQ_KEY ORDER BY UM_UNIQ_KEY"));
+            qlonglong n = 0;
             if (!rs.Eof()) {
                 key = ReadKey(rs.Fields(0).Value());
-                const qlonglong n = rs.Fields(1).Value().toLongLong(&found);
-                found = found && n >= 0 && n < 32767;
-                rireki = static_cast<qint16>(n + 1);
+                n = rs.Fields(1).Value().toLongLong(&found);
+                found = found && n >= 0 && n <= 32767;
             }
             if (!found) {
-                m_save.ReportFailure(QStringLiteral("11015"), sourceC5("InsRUKAKEM"),
-                                     QStringLiteral("売掛 %1 の入金履歴がありません。").arg(m_r.inqNo));
+                m_save.ReportUnraised(QStringLiteral("11015"), sourceC5("InsRUKAKEM"));
                 return -1;
             }
+            // The 16-bit history number raised past its largest overflows.
+            if (n == 32767)
+                Common::RaiseOverflow();
+            rireki = static_cast<qint16>(n + 1);
             taore = m_r.taoreTax + m_r.taoreNotTax;
             taoreFlg = m_r.taoreFlg;
             sell = t.IN_MNY;
         } else if (gyoumu != QLatin1String("01") && gyoumu != QLatin1String("03")) {
-            m_save.ReportFailure(QStringLiteral("11015"), sourceC5("InsRUKAKEM"), QStringLiteral("業務 %1 は扱えません。").arg(gyoumu));
+            m_save.ReportUnraised(QStringLiteral("11015"), sourceC5("InsRUKAKEM"));
             return -1;
         }
         InsertRow(m_save, sourceC5("InsRUKAKEM"), QStringLiteral("RUKAKEM"), {
@@ -156,7 +159,7 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, qint16 syoriKbn)
         const bool payment = gyoumu == QLatin1String("04") || gyoumu == QLatin1String("24");
         const bool ret = gyoumu == QLatin1String("05");
         if (!payment && !ret) {
-            m_save.ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"), QStringLiteral("業務 %1 は扱えません。").arg(gyoumu));
+            m_save.ReportUnraised(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"));
             return -1;
         }
         // A payment finds the receivable under the shop that holds it.
@@ -165,8 +168,7 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, qint16 syoriKbn)
         if (!key) {
             if (ret)
                 return 0;  // a returned sale that left no receivable
-            m_save.ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"),
-                                 QStringLiteral("店舗 %2 に売掛 %1 がありません。").arg(m_r.inqNo, shop));
+            m_save.ReportUnraised(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"));
             return -1;
         }
         QString set;
@@ -179,7 +181,7 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, qint16 syoriKbn)
         } else if (syoriKbn == 2) {
             set = QStringLiteral("UH_TOTAL_MNY = ") + Lit(saleTotals(m_r, m_save)) + QStringLiteral(", UH_MENTE_FLG = '0'");
         } else {
-            m_save.ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"), QStringLiteral("処理区分 %1 は扱えません。").arg(QString::number(syoriKbn)));
+            m_save.ReportUnraised(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"));
             return -1;
         }
         m_save.Cn().Execute(QStringLiteral("UPDATE RUKAKEH SET ") + set + QStringLiteral(", UH_UPDATE_DATE = ") + LitNow() +

@@ -2,6 +2,7 @@
 #include "SlipSaveH1.h"
 #include "SlipSaveWriters.h"
 
+#include "Conversions.h"
 #include "Settings.h"
 #include "SqlValue.h"
 #include "SysValues.h"
@@ -13,6 +14,14 @@ using namespace detail;
 namespace {
 
 const QString kWhere = QStringLiteral("  WHERE ST_TEIGI_CD = '1'");
+
+// A counter that is NULL does not convert: the runtime's error of a Null
+// used as a number.
+[[noreturn]] void raiseNullCounter()
+{
+    throw Platform::ComError(Platform::errInvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"),
+                             QStringLiteral("SlipSaveLib"));
+}
 constexpr qint64 kKeyCounterLimit = 999999;  // six digits after the terminal code
 
 // The counter row as a shop database without one starts it: both counters
@@ -35,8 +44,7 @@ qint64 drawKeyCounter(Ado::Connection& cn, bool& started)
     }
     Ado::Recordset rs = cn.Query(QStringLiteral("SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM ") + kWhere);
     if (rs.Eof() || rs.Fields(0).IsNull())
-        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("伝票キーの採番値が空です。"),
-                                 QStringLiteral("RSYSTEM"));
+        raiseNullCounter();
     return rs.Fields(0).Value().toLongLong() - 1;
 }
 
@@ -56,14 +64,11 @@ SlipKey SlipSaveC6::GetUniqKey()
         const qint64 counter = drawKeyCounter(m_save.Cn(), m_started);
         m_drawn = true;
         if (counter < 0 || counter > kKeyCounterLimit)
-            throw Platform::ComError(6, QStringLiteral("伝票キーの採番値 %1 が６桁を超えています。").arg(counter),
-                                     QStringLiteral("RSYSTEM"));
+            Common::RaiseOverflow();
         const QString termcd = Platform::Settings::Common(QStringLiteral("termcd"));
         const SlipKey key = keyOfCounter(termcd, counter);
         if (!key)
-            throw Platform::ComError(Platform::errTypeMismatch,
-                                     QStringLiteral("端末コード「%1」が数値ではありません。").arg(termcd),
-                                     QStringLiteral("termcd"));
+            Common::RaiseTypeMismatch();
         return key;
     } catch (...) {
         m_save.ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC6 GetUniqKey"));
@@ -115,16 +120,16 @@ qint32 SlipSaveC6::UpdInqNo()
                 return 0;
             }
             if (rs.Fields(0).IsNull())
-                throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("伝票番号の採番値が空です。"),
-                                         QStringLiteral("RSYSTEM"));
+                raiseNullCounter();
             const QString old = rs.Fields(0).Text();
             rs.Close();
             bool ok = false;
             const qint64 n = old.trimmed().toLongLong(&ok);
-            if (!ok || n < 0 || n >= 2147483647)
-                throw Platform::ComError(Platform::errTypeMismatch,
-                                         QStringLiteral("伝票番号の採番値「%1」が数値ではありません。").arg(old),
-                                         QStringLiteral("RSYSTEM"));
+            if (!ok)
+                Common::RaiseTypeMismatch();
+            // The counter at the 32-bit limit cannot be raised.
+            if (n < 0 || n >= 2147483647)
+                Common::RaiseOverflow();
             const QString next = QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0'));
             if (cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_INQ_NO = ") + Ado::Sql::Text(next) + kWhere +
                            QStringLiteral(" AND ST_NEW_INQ_NO = ") + Ado::Sql::Text(old)) == 1)

@@ -113,9 +113,14 @@ void SaveContext::ReportCurrent(const QString& code, const QString& source)
     reportDb(*this, code, source, currentError(source));
 }
 
-void SaveContext::ReportFailure(const QString& code, const QString& source, const QString& description)
+void SaveContext::ReportUnraised(const QString& code, const QString& source)
 {
-    reportDb(*this, code, source, Platform::ComError(Platform::errInvalidArgument, description, source));
+    reportDb(*this, code, source, Platform::ComError(0, QString()));
+}
+
+void SaveContext::ReportError(const QString& code, const QString& source, const Platform::ComError& error)
+{
+    reportDb(*this, code, source, error);
 }
 
 void SaveContext::ShowNotices()

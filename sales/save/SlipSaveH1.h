@@ -73,9 +73,12 @@ public:
     // a catch block) with the save connection's errors, now or after the
     // save transaction.
     void ReportCurrent(const QString& code, const QString& source);
-    // The same for a failure found by the code (a missing row, an unknown
-    // code).
-    void ReportFailure(const QString& code, const QString& source, const QString& description);
+    // The same for a failure found by the code where nothing raised an
+    // error (an unknown code, a row the step looks for that is not there):
+    // the error object is empty, the box names no cause of its own.
+    void ReportUnraised(const QString& code, const QString& source);
+    // The same with the error the step's own operation would have raised.
+    void ReportError(const QString& code, const QString& source, const Platform::ComError& error);
     // Shows the collected notices, in order.
     void ShowNotices();
     // The save connection; raises when there is none.

@@ -336,6 +336,16 @@ struct Terminal {
     QSignalSpy ends;
 };
 
+// The form's history screens as doubles; `history` is the one opened last.
+void historyDoubles(Terminal& t, HistoryDouble*& history)
+{
+    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>(tab);
+        history = h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+}
+
 } // namespace
 
 class tst_CustEntry : public QObject {
@@ -421,6 +431,8 @@ private slots:
     void choiceItemKeepsItsLook();
     void freeDateKeptOnEverySave_data() { ShopTest::addEngineRows(); }
     void freeDateKeptOnEverySave();
+    void baseDatesKeptOnEverySave_data();
+    void baseDatesKeptOnEverySave();
     void runningTotalKeepsToItsColumn_data() { ShopTest::addEngineRows(); }
     void runningTotalKeepsToItsColumn();
     void fullWidthPostalCodeTakenAsDigits_data() { ShopTest::addEngineRows(); }
@@ -2244,11 +2256,7 @@ void tst_CustEntry::longImpressionsSaved()
     Platform::ScriptedMessageService messages;
     Terminal t(*db, m_postal);
     HistoryDouble* history = nullptr;
-    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
-        auto h = std::make_unique<HistoryDouble>(tab);
-        history = h.get();
-        return std::unique_ptr<HistoryScreen>(std::move(h));
-    });
+    historyDoubles(t, history);
     const QString impressions = QString(600, QChar(0x3042));
     auto typeImpressions = [&] {
         t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
@@ -3634,11 +3642,7 @@ void tst_CustEntry::freeDateKeptOnEverySave()
     messages.SetDefaultAnswer(Platform::vbYes);
     Terminal t(*db, m_postal);
     HistoryDouble* history = nullptr;
-    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
-        auto h = std::make_unique<HistoryDouble>(tab);
-        history = h.get();
-        return std::unique_ptr<HistoryScreen>(std::move(h));
-    });
+    historyDoubles(t, history);
     for (const char* path : {"key 01", "list key", "history screen"}) {
         const QString way = QString::fromLatin1(path);
         history = nullptr;
@@ -3691,6 +3695,106 @@ void tst_CustEntry::freeDateKeptOnEverySave()
         cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_1 = 20261201 WHERE CUBS_UNIQUE_KEY = 101"));
         t.ends.clear();
     }
+}
+
+void tst_CustEntry::baseDatesKeptOnEverySave_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("code");
+    struct Row { const char* field; const char* path; const char* code; };
+    const Row rows[] = {
+        {"ocx_VisitDate_1", "key 01", "11009"},        {"ocx_VisitDate_1", "list key", "11009"},
+        {"ocx_VisitDate_1", "history screen", "11009"}, {"ocx_VisitDate_2", "key 01", "11009"},
+        {"ocx_VisitDate_2", "list key", "11009"},       {"ocx_VisitDate_2", "history screen", "11009"},
+        {"txt_Birthday", "key 01", "21001"},           {"txt_Birthday", "list key", "21001"},
+        {"txt_Birthday", "history screen", "21001"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const Row& r : rows)
+            QTest::newRow(qPrintable(e + QStringLiteral(":") + QLatin1String(r.field) + QStringLiteral(", ") +
+                                     QLatin1String(r.path)))
+                << e << QString::fromLatin1(r.field) << QString::fromLatin1(r.path) << QString::fromLatin1(r.code);
+}
+
+// A visit date or birth date that its box refuses, left there by a click
+// away, stops every save with the box's message and puts the clerk back in
+// it on the base page (a history screen closing with "save" included): the
+// stored date stays, never saved as empty. Corrected, the customer saves
+// the date typed.
+void tst_CustEntry::baseDatesKeptOnEverySave()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, field);
+    QFETCH(QString, path);
+    QFETCH(QString, code);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_VISIT_DT = '2020/04/01', CUBS_NEWBST_COMING = '2026/11/30' "
+                              "WHERE CUBS_UNIQUE_KEY = 101"));
+    const bool birthday = field == QLatin1String("txt_Birthday");
+    const QString column = birthday ? QStringLiteral("CUBS_BIRTH_DT")
+                           : field.endsWith(u'1') ? QStringLiteral("CUBS_VISIT_DT")
+                                                  : QStringLiteral("CUBS_NEWBST_COMING");
+    const QString stored = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM CBASE WHERE CUBS_UNIQUE_KEY = 101");
+    const QString before = row(cn, stored);
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    HistoryDouble* history = nullptr;
+    historyDoubles(t, history);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emGaitou1run, QString());
+    FormDriver d(t.form());
+    auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
+    // The refused text typed over the date (a click selects a date field's
+    // whole text; the birthday is entered at its era), then a click away to
+    // the remarks.
+    if (birthday) {
+        d.focus(field);
+        d.enter();  // from the era to its date
+    } else {
+        d.click(field);
+    }
+    d.type(birthday ? QStringLiteral("631345") : QStringLiteral("2026/13/45"));
+    d.click(QStringLiteral("txt_Remarks"));
+    messages.Clear();
+    if (path == QLatin1String("key 01")) {
+        d.fkey(1);
+    } else if (path == QLatin1String("list key")) {
+        d.fkey(8);
+    } else {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        d.settle();
+        // The base page's check refuses a birthday at the tab already; a
+        // visit date, which it does not check, reaches the history screen,
+        // whose "save" meets the refusal.
+        QCOMPARE(!history, birthday);
+        if (history) {
+            history->close(10);
+            d.settle();
+            FormDriver back(t.form());  // the form shown again takes the keys
+        }
+    }
+    d.settle();
+    QVERIFY2(!messages.Codes().isEmpty() && messages.Codes().constLast() == code,
+             qPrintable(messages.Codes().join(u',')));
+    QCOMPARE(t.ends.size(), 0);
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(t.form()->currentTab(), 0);
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    QCOMPARE(row(cn, stored), before);
+    // Typed right over the text selected, the customer saves with that date.
+    if (birthday)
+        d.enter();  // the refusal stands at the era: on to its date
+    d.type(birthday ? QStringLiteral("631112") : QStringLiteral("2026/12/05"));
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QVERIFY(row(cn, stored).startsWith(birthday ? QStringLiteral("1988/11/12") : QStringLiteral("2026/12/05")));
 }
 
 // A running total holds what its column holds, 13 digits either sign: a
@@ -4239,11 +4343,7 @@ void tst_CustEntry::errorBoxesNameTheirProcedure()
     auto* postal = new OlivineC1(m_postal);
     t.form()->setPostal(std::unique_ptr<OlivineC1>(postal));
     HistoryDouble* history = nullptr;
-    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
-        auto h = std::make_unique<HistoryDouble>(tab);
-        history = h.get();
-        return std::unique_ptr<HistoryScreen>(std::move(h));
-    });
+    historyDoubles(t, history);
     const QString invalid = QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
     QString failing;
     long number = 5;

@@ -427,6 +427,8 @@ private slots:
     void key_05_wants_a_line_the_clerk_picked();
     void failed_field_check_picks_the_item_again_data();
     void failed_field_check_picks_the_item_again();
+    void refused_date_left_by_a_click_is_not_set_data();
+    void refused_date_left_by_a_click_is_not_set();
     void reopened_birthday_dialog_starts_from_its_design_data();
     void reopened_birthday_dialog_starts_from_its_design();
     void reopened_voucher_dialog_shows_row_numbers_again_data() { ShopTest::addEngineRows(); }
@@ -1452,6 +1454,76 @@ void tst_CondPick::failed_field_check_picks_the_item_again()
     QCOMPARE(choice->currentItem(), lineOf(choice, item));
     QCOMPARE(selectedItems(choice), QList<int>{item});
     QCOMPARE(selectedItems(base), QList<int>{10});
+}
+
+void tst_CondPick::refused_date_left_by_a_click_is_not_set_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("typed");   // the date then typed right
+    QTest::addColumn<QString>("stored");  // its condition as stored
+    struct Row { const char* tag; int item; const char* field; const char* refused; const char* typed; const char* stored; };
+    const Row rows[] = {
+        {"date range, from", 100, "msk_Tab1_Date_1", "20030230", "20030228", "1:1=20030228"},
+        {"date range, to", 100, "msk_Tab1_Date_2", "20261345", "20261231", "2:1=20261231"},
+        {"birth date, from", 40, "ocx_Tab2_Data_1", "500230", "500228", "1:1=19750228"},
+        {"birth date, to", 40, "ocx_Tab2_Data_2", "501345", "501231", "2:1=19751231"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const Row& r : rows)
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(r.tag)))
+                << e << r.item << QString::fromLatin1(r.field) << QString::fromLatin1(r.refused)
+                << QString::fromLatin1(r.typed) << QString::fromLatin1(r.stored);
+}
+
+// A date that its box refuses, left there by a click on another field of
+// the dialog, is refused again by the set key (key 01) with the same
+// message, the clerk back in the box: the dialog never sets the condition
+// as not given in its place. Typed right, it is set and saved.
+void tst_CondPick::refused_date_left_by_a_click_is_not_set()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, item);
+    QFETCH(QString, field);
+    QFETCH(QString, refused);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set");
+    const Common::ClockOverride clock(kToday);
+    fixture(db->connection());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    QWidget* box = named(dlg, field.toLatin1().constData());
+    const auto typeInto = [&](const QString& text) {
+        focusIn(dd, box);
+        dd.key(Qt::Key_A, Qt::ControlModifier);
+        dd.key(Qt::Key_Backspace);
+        dd.type(text);
+    };
+    typeInto(refused);
+    focusIn(dd, named(dlg, item == 100 ? "TXT_Year1" : "TXT_GYYear1"));
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("21001")});
+    QVERIFY2(dd.hasFocus(field), qPrintable(dd.focusName()));
+    dd.fkey(1);
+    dd.settle();
+    QCOMPARE(msg.Codes(), (QStringList{QStringLiteral("21001"), QStringLiteral("21001")}));
+    QVERIFY(dlg->isVisible());
+    QVERIFY2(dd.hasFocus(field), qPrintable(dd.focusName()));
+    // Typed right, set, and saved with the definition.
+    typeInto(typed);
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY(!dlg->isVisible());
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(cdefine(db->connection(), item), QStringLiteral("1|") + stored);
 }
 
 // The birthday dialog opens with 昭和 in both birth-date fields before

@@ -28,7 +28,9 @@ void SlipCustU1::txtInqNo_Enter()
         runInqNo();
     } catch (const std::exception& e) {
         // The failure step: the message last set during this entry, else
-        // the error itself; then the number is offered again.
+        // the error itself (the message display has no message for an empty
+        // code: it would tell of an unknown message number, not of the
+        // failure); then the number is offered again.
         if (!m_lastCode.isEmpty())
             showMessage(m_lastCode);
         else

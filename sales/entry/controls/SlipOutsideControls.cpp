@@ -267,6 +267,12 @@ QString YuksporiteU1::PlanDate() const
     return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : t;
 }
 
+bool YuksporiteU1::PlanDateValid() const
+{
+    const QString t = m_date->text().trimmed();
+    return t.isEmpty() || typedDate(t).isValid();
+}
+
 bool YuksporiteU1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_date && isEnter(event)) {

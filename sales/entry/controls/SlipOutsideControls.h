@@ -105,6 +105,11 @@ public:
     void setDateKind(int kind);
     // "yyyy/mm/dd" or empty (a date typed as yyyymmdd reads as yyyy/mm/dd).
     QString PlanDate() const;
+    // False while the box holds a text that is no date, which its Enter
+    // refuses (PlanDate then answers that text as it stands).
+    bool PlanDateValid() const;
+    // The box's whole text selected, as a refused Enter leaves it.
+    void SelectPlanDate() { m_date->selectAll(); }
     void setPlanDate(const QString& v) { m_date->setText(v); }
     void setPlanDateOrg(const QString& v) { m_org = v; }
     QString PlanDateOrg() const { return m_org; }

@@ -4,7 +4,9 @@
 // key is on only in those fields), and a delivery of an order whose slip
 // number another page of the same slip already holds, which is refused.
 // The planned date as a clerk types it: with or without its slashes, a
-// date that cannot be read refused with the reason.
+// date that cannot be read refused with the reason, and refused again when
+// it is left in its box by a click and the slip is registered or its page
+// turned: never saved as today, nor put in place of a corrected order's.
 
 #include "SlipProgramDriver.h"
 #include "SlipOutsideControls.h"
@@ -79,6 +81,10 @@ private slots:
     void deliveryOfANumberOnAnotherPage();
     void plannedDateAsTyped_data();
     void plannedDateAsTyped();
+    void plannedDateRefusedWhereTheSlipTakesIt_data();
+    void plannedDateRefusedWhereTheSlipTakesIt();
+    void processingKindWithoutSlipTakesNoInput_data() { ShopTest::addEngineRows(); }
+    void processingKindWithoutSlipTakesNoInput();
 };
 
 void tst_SlipStaff::staffListByKeys()
@@ -213,7 +219,6 @@ void tst_SlipStaff::deliveryOfANumberOnAnotherPage()
     QVERIFY(!lock.Holder(QStringLiteral("DENPYO"), order).isEmpty());
 }
 
-QTEST_MAIN(tst_SlipStaff)
 void tst_SlipStaff::plannedDateAsTyped_data()
 {
     QTest::addColumn<QString>("typed");
@@ -256,4 +261,159 @@ void tst_SlipStaff::plannedDateAsTyped()
     QCOMPARE(date.DaysText(), days);
 }
 
+namespace {
+
+const QString kFrame = QStringLiteral("1000000000011");  // 30,000
+
+// Types a new order up to its planned date: the slip number issued, the
+// customer, the staff. Answers the slip number.
+QString orderUpToThePlannedDate(Program& p)
+{
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    const QString no = p.d->text(QStringLiteral("txtInqNo"));
+    for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
+        p.field(QString::fromUtf8(t));
+    return no;
+}
+
+// From the goods kind on: the frame, confirmed, paid in cash, to the
+// checkout's deposit and Enter there.
+void goodsAndCash(Program& p)
+{
+    p.field(kFrame);
+    p.d->fkey(5);
+    p.money(QStringLiteral("現金"));
+    p.field({});
+    for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
+        p.field({});
+    p.field({});
+}
+
+// The plan date of the order's header and open order rows.
+QStringList planDates(Shop& shop, const QString& no)
+{
+    const QString inq = Ado::Sql::Text(no);
+    return shop.rows(QStringLiteral("SELECT TH_PLAN_DATE FROM RTRANH WHERE TH_INQ_NO = ") + inq) +
+           shop.rows(QStringLiteral("SELECT JH_PLAN_DATE FROM RJZANH WHERE JH_INQ_NO = ") + inq);
+}
+
+} // namespace
+
+void tst_SlipStaff::plannedDateRefusedWhereTheSlipTakesIt_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("way");
+    for (const QString& e : ShopTest::engines())
+        for (const char* way : {"Enter refused, clicked on, key 01", "clicked away, key 01", "clicked away, key 11",
+                                "correction, clicked away, key 01"})
+            QTest::newRow(qPrintable(e + ":" + way)) << e << QString::fromLatin1(way);
+}
+
+// 20261345 left in the planned date of an order by a click away: key 01
+// (and the next page's key 11) says the date's message and puts the clerk
+// back in the box with its text selected; nothing is saved. The date typed
+// right then is the one saved; a corrected order keeps its own date until
+// then.
+void tst_SlipStaff::plannedDateRefusedWhereTheSlipTakesIt()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, way);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    const bool correction = way.startsWith(QLatin1String("correction"));
+    QString no;
+    if (correction) {
+        // An order of 2026/12/20, saved as the clerk saves one.
+        Program first(QStringLiteral("02"), QStringLiteral("0"));
+        no = orderUpToThePlannedDate(first);
+        QCOMPARE(first.at(), QStringLiteral("txtPlanDate"));
+        first.field(QStringLiteral("20261220"));
+        goodsAndCash(first);
+        first.d->fkey(1);
+        QCOMPARE(msgs.Codes(), QStringList{});
+        QCOMPARE(planDates(shop, no), (QStringList{"2026/12/20", "2026/12/20"}));
+    }
+    const QString saleKind = QStringLiteral("Cmb_Hanbai_Kbn");
+    Program p(QStringLiteral("02"), correction ? QStringLiteral("1") : QStringLiteral("0"));
+    if (correction) {
+        p.d->focus(QStringLiteral("txtInqNo"));
+        p.field(no);
+        QCOMPARE(p.d->text(QStringLiteral("txtPlanDate")), QStringLiteral("2026/12/20"));
+        p.d->click(QStringLiteral("txtPlanDate"));
+        p.d->key(Qt::Key_A, Qt::ControlModifier);
+        p.d->type(QStringLiteral("20261345"));
+        p.d->click(saleKind);
+        p.d->click(QStringLiteral("txt_Money"));
+        p.field({});
+    } else {
+        no = orderUpToThePlannedDate(p);
+        QCOMPARE(p.at(), QStringLiteral("txtPlanDate"));
+        p.d->type(QStringLiteral("20261345"));
+        if (way.startsWith(QLatin1String("Enter"))) {
+            p.d->enter();
+            QCOMPARE(msgs.Codes(), QStringList{"11009"});
+            QVERIFY(p.d->hasFocus(QStringLiteral("txtPlanDate")));
+        }
+        p.d->click(saleKind);
+        p.d->click(QStringLiteral("cmbSyubetu"));
+        QCOMPARE(p.d->text(QStringLiteral("txtPlanDate")), QStringLiteral("20261345"));
+        goodsAndCash(p);
+    }
+    msgs.Clear();
+    const int key = way.endsWith(QLatin1String("key 11")) ? 11 : 1;
+    QVERIFY(p.keyOn(key));
+    p.d->fkey(key);
+    p.d->settle();
+    QCOMPARE(msgs.Codes(), QStringList{"11009"});
+    QCOMPARE(msgs.Last().text, QStringLiteral("日付を正しく入力してください。"));
+    QVERIFY2(p.d->hasFocus(QStringLiteral("txtPlanDate")), qPrintable(p.at()));
+    auto* box = p.d->child<QLineEdit>(QStringLiteral("txtPlanDate"));
+    QCOMPARE(box->selectedText(), QStringLiteral("20261345"));
+    QCOMPARE(p.form->pageNo(), 1L);
+    QCOMPARE(planDates(shop, no), correction ? (QStringList{"2026/12/20", "2026/12/20"}) : QStringList{});
+    // The date typed right is taken.
+    msgs.Clear();
+    p.d->type(QStringLiteral("20261222"));
+    p.d->click(QStringLiteral("txt_Money"));
+    p.field({});
+    QVERIFY2(p.keyOn(1), qPrintable(p.at()));
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{});
+    QCOMPARE(planDates(shop, no), (QStringList{"2026/12/22", "2026/12/22"}));
+}
+
+// The program started with a processing kind it has no slip for (013):
+// with its own controls too the customer header and the staff take nothing,
+// by keys or clicks, key 01 stays off, and nothing is issued or saved.
+void tst_SlipStaff::processingKindWithoutSlipTakesNoInput()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    const StartKinds k = ParseCommandLine(QStringLiteral("013"));
+    Program p(k.gyoumu, k.syori);
+    QCOMPARE(p.form->windowTitle(), QStringLiteral("お買上・伝票入力"));
+    for (const char* n : {"ocxCustom", "txtInqNo", "txtKanaNm", "txtTanto", "txtSalesman1"})
+        QVERIFY2(!p.d->child(QLatin1String(n))->isEnabled(), n);
+    p.d->click(QStringLiteral("txtInqNo"));
+    p.d->type(QStringLiteral("0120000000001"));
+    p.d->enter();
+    p.d->click(QStringLiteral("txtTanto"));
+    p.d->type(QStringLiteral("0000001"));
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QString());
+    QVERIFY(!p.keyOn(1));
+    QVERIFY(!p.keyOn(4));
+    p.d->fkey(1);
+    for (const char* t : {"RTRANH", "RTRANM", "RINQ"})
+        QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), QStringList{"0"});
+    QCOMPARE(msgs.Codes(), QStringList{});
+}
+
+QTEST_MAIN(tst_SlipStaff)
 #include "tst_slipstaff.moc"

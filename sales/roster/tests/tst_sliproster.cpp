@@ -519,21 +519,26 @@ void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("era");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("found");
-    QTest::addColumn<QString>("emptied");   // how the clerk emptied the field held before; empty: it held nothing
+    QTest::addColumn<int>("found");        // -1: refused as its Enter refuses it
+    QTest::addColumn<QString>("emptied");  // how the clerk emptied the field held before; empty: it held nothing
+    QTest::addColumn<bool>("phone");       // the search by Enter in the telephone, reached by a click
     for (const QString& e : ShopTest::engines()) {
         auto row = [&](const char* tag, const char* field, const char* era, const char* typed, int found,
-                       const char* emptied = "") {
+                       const char* emptied = "", bool phone = false) {
             QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(tag)))
                 << e << QString::fromLatin1(field) << QString::fromUtf8(era) << QString::fromLatin1(typed) << found
-                << QString::fromLatin1(emptied);
+                << QString::fromLatin1(emptied) << phone;
         };
         row("12月14日", "txt_CSbCode", "", "1214", 1);
-        row("13月45日", "txt_CSbCode", "", "1345", 0);
-        row("1_月__日", "txt_CSbCode", "", "1", 0);
+        row("13月45日", "txt_CSbCode", "", "1345", -1);
+        row("1_月__日", "txt_CSbCode", "", "1", -1);
         row("昭和45年12月14日", "txt_CSbDate", "昭和", "451214", 1);
-        row("昭和45年13月40日", "txt_CSbDate", "昭和", "451340", 0);
-        row("昭和45年02月30日", "txt_CSbDate", "昭和", "450230", 0);
+        row("昭和45年13月40日", "txt_CSbDate", "昭和", "451340", -1);
+        row("昭和45年02月30日", "txt_CSbDate", "昭和", "450230", -1);
+        // Past the end of its era: no search for the day of the next era.
+        row("平成31年05月01日", "txt_CSbDate", "平成", "310501", -1);
+        row("平成31年05月01日, Enter in the telephone", "txt_CSbDate", "平成", "310501", -1, "", true);
+        row("13月45日, Enter in the telephone", "txt_CSbCode", "", "1345", -1, "", true);
         row("12月14日 after Backspace", "txt_CSbCode", "", "1214", 1, "Backspace");
         row("12月14日 after Delete", "txt_CSbCode", "", "1214", 1, "Delete");
         row("昭和45年12月14日 after Ctrl+X", "txt_CSbDate", "昭和", "451214", 1, "Ctrl+X");
@@ -541,11 +546,13 @@ void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped_data()
     }
 }
 
-// Key 03 with a birth field typed but not confirmed with Enter searches
-// for what stands in it: no check, no message 21001; a month-day or a date
-// that cannot be finds nobody (21034), not even the customers without a
-// birth date. A field the clerk emptied by keys takes what is typed next
-// whole.
+// The search with a birth field typed but not confirmed with Enter (key
+// 03, or Enter in the telephone after a click there) searches for what
+// stands in it when its Enter takes it; a month-day or a date that its
+// Enter refuses is refused here the same way (21001, the field's text
+// selected) and searched for as nothing else, not as the day of the next
+// era a year past its era would read as. A field the clerk emptied by keys
+// takes what is typed next whole.
 void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped()
 {
     QFETCH(QString, field);
@@ -553,10 +560,13 @@ void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped()
     QFETCH(QString, typed);
     QFETCH(int, found);
     QFETCH(QString, emptied);
+    QFETCH(bool, phone);
     SHOP_TEST_DB(db);
     ShopTest::TestSettings settings(db->connectionString());
     Platform::ScriptedMessageService msgs;
     shopRegister(db->connection());
+    // Born on the first day of 令和.
+    addCustomer(db->connection(), {6, "001", "ﾀﾅｶ ﾚｲ", "田中玲", 2, "1234", "", "2019/05/01"});
     SlipRosterC1 roster;
     roster.Main_Meibo2();
     SlipRosterF1* f = roster.searchScreen();
@@ -573,18 +583,30 @@ void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped()
     }
     d.type(typed);
     const QString shown = d.child<QLineEdit>(field)->displayText();
-    d.fkey(3);
+    if (phone) {
+        d.click(QStringLiteral("txt_CStelCD"));
+        d.type(QStringLiteral("1234"));
+        d.enter();
+    } else {
+        d.fkey(3);
+    }
     SlipRosterF2* list = listOf(f);
-    if (found) {
+    if (found > 0) {
         QVERIFY(msgs.Codes().isEmpty());
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->grid()->Rows(), 1 + found);
         QCOMPARE(list->grid()->TextMatrix(1, 0), QStringLiteral("田中一郎"));
         FormDriver(list, false).fkey(12);
-    } else {
+    } else if (found == 0) {
         QCOMPARE(msgs.Codes(), QStringList{"21034"});
         QCOMPARE(State().pulg_RetValue, -1);
         QVERIFY(!list || !list->isVisible());
+    } else {
+        QCOMPARE(msgs.Codes(), QStringList{"21001"});
+        QCOMPARE(msgs.Last().title, kTitle);
+        QVERIFY(!list || !list->isVisible());
+        QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+        QCOMPARE(d.child<QLineEdit>(field)->selectedText(), shown);
     }
     QVERIFY(f->isVisible());
     QCOMPARE(d.child<QLineEdit>(field)->displayText(), shown);

@@ -3,6 +3,7 @@
 // lock and the messages after the commit.
 #include "SlipTestSupport.h"
 
+#include "MessageCatalogue.h"
 #include "RecordLock.h"
 #include "ShopDatabase.h"
 #include "SlipSaveH1.h"
@@ -51,6 +52,21 @@ const Step kOrderChain[] = {
     {"delivery", "03", 0, 50000, 4000, 44000, 29000, -1, "chain", "0"},
     {"delivery deleted", "03", 2, 50000, 4000, 44000, 29000, 2, "chain", "0"},
     {"cancellation", "06", 0, 50000, 4000, 0, 0, -1, "chain", "0"},
+};
+
+// A save's surroundings on the shop database of the run: the messages
+// shown and the doubles of the links, the stock link's among them.
+struct SaveBench {
+    Shop shop{kEngine};
+    Platform::ScriptedMessageService msgs;
+    LinkDoubles doubles;
+    SaveBench()
+    {
+        if (!shop.db)
+            return;
+        doubles.doubleStock();
+        doubles.links.cs = shop.db->connectionString();
+    }
 };
 
 QString Expected(const QString& name)
@@ -215,13 +231,10 @@ private slots:
         QFETCH(QString, at);
         QFETCH(QString, message);
         QFETCH(QString, source);
-        Shop shop(kEngine);
-        if (!shop.db)
+        SaveBench bench;
+        if (!bench.shop.db)
             QSKIP("SHOP_TEST_PG is not set");
-        Platform::ScriptedMessageService msgs;
-        LinkDoubles doubles;
-        doubles.doubleStock();
-        doubles.links.cs = shop.db->connectionString();
+        auto& [shop, msgs, doubles] = bench;
         Ado::Connection& cn = shop.db->connection();
         // Rows already there under the key the sale draws (012 000345).
         if (at == "receivable header")
@@ -301,6 +314,114 @@ private slots:
         QCOMPARE(again.UniqKey(), Common::SlipKey(12000345));
     }
 
+    // The box of a step that fails carries the error that was raised and no
+    // other line: a row that a step finds by a statement and does not find
+    // is told as the read or delete of that row would have told it (no
+    // current row), a failure that raised nothing (a slip header to delete
+    // or a receivable to pay that is not there, a component answering no)
+    // names no cause, a counter that does not convert gives the runtime's
+    // words, and a save of a kind with nothing to write its plain message.
+    void failureBoxesNameOnlyTheCauseRaised_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("cause");  // the error line of the box; empty: none
+        const QString noRow = QStringLiteral("エラー：3021 : Either BOF or EOF is True, or the current record has been "
+                                             "deleted. Requested operation requires a current record.");
+        QTest::newRow("sale corrected, its header gone")
+            << "sale corrected, header gone" << "11015" << "SlipSaveLib.SlipSaveC3 DelRTRAN" << "";
+        QTest::newRow("sale corrected, its inquiry row gone")
+            << "sale corrected, inquiry row gone" << "11015" << "SlipSaveLib.SlipSaveC2 DelRINQ" << noRow;
+        QTest::newRow("order corrected, its open order gone")
+            << "order corrected, order gone" << "11015" << "SlipSaveLib.SlipSaveC4 DelRJZAN" << noRow;
+        QTest::newRow("delivery, its open order gone")
+            << "delivery, order gone" << "11015" << "SlipSaveLib.SlipSaveC4 UpdRJZANH" << noRow;
+        QTest::newRow("payment, its receivable gone")
+            << "payment, receivable gone" << "11015" << "SlipSaveLib.SlipSaveC5 UpdRUKAKEH" << "";
+        QTest::newRow("reception refused") << "reception refused" << "11015" << "SlipSaveLib.受付更新" << "";
+        QTest::newRow("key counter empty")
+            << "key counter empty" << "11015" << "SlipSaveLib.SlipSaveC6 GetUniqKey"
+            << "エラー：94 : Null の使い方が不正です。";
+        QTest::newRow("slip number counter not a number")
+            << "slip number counter not a number" << "11015" << "SlipSaveLib.SlipSaveC6 UpdInqNo"
+            << "エラー：13 : 型が一致しません。";
+        QTest::newRow("business with nothing to write") << "unknown business" << "50046" << "" << "";
+    }
+    void failureBoxesNameOnlyTheCauseRaised()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, code);
+        QFETCH(QString, source);
+        QFETCH(QString, cause);
+        SaveBench bench;
+        if (!bench.shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        auto& [shop, msgs, doubles] = bench;
+        Ado::Connection& cn = shop.db->connection();
+        const QString key = QStringLiteral("12000999");
+        const QString inq = Ado::Sql::Text(kIssued);
+        // What a corrected slip finds of itself: its inquiry row, its header.
+        if (at == "sale corrected, header gone" || at == "order corrected, order gone")
+            cn.Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD) VALUES (") + inq +
+                       QStringLiteral(", '012', '00')"));
+        if (at == "order corrected, order gone" || at == "sale corrected, inquiry row gone")
+            cn.Execute(QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO) VALUES "
+                                      "('012', '00', ") + key + QStringLiteral(", ") + inq + QStringLiteral(")"));
+        if (at == "key counter empty")
+            cn.Execute("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = NULL");
+        if (at == "slip number counter not a number")
+            cn.Execute("UPDATE RSYSTEM SET ST_NEW_INQ_NO = 'ABCDE'");
+        doubles.links.receptAnswer = at == "reception refused" ? 0 : 1;
+
+        Page p = MakePage(30000, 2400, 12400, 12400);
+        p.head().UNIQ_KEY = Common::SlipKey(12000999);
+        p.head().INQ_NO = kIssued;
+        SlipSaveLib::SlipSaveC1 save;
+        QString gyoumu = QStringLiteral("01");
+        qint16 syori = 0;
+        if (at.startsWith(QLatin1String("sale corrected")))
+            syori = 1;
+        if (at.startsWith(QLatin1String("order corrected"))) {
+            gyoumu = QStringLiteral("02");
+            syori = 1;
+        }
+        if (at.startsWith(QLatin1String("delivery")))
+            gyoumu = QStringLiteral("03");
+        if (at.startsWith(QLatin1String("payment")))
+            gyoumu = QStringLiteral("04");
+        if (at == "unknown business")
+            gyoumu = QStringLiteral("08");
+        save.setGyoumu(gyoumu);
+        save.setSyoriKBN(syori);
+        save.setTranH(p.h);
+        save.setTranM(p.m);
+        save.setInqNo(kIssued);
+        save.setAiteShopCD(QStringLiteral("012"));
+        save.setSlipDate(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+        save.setKanaName(QStringLiteral("ｶﾅ"));
+        save.setSex(QStringLiteral("2"));
+        // The slip number counter is read by a new sale under its own number.
+        if (at == "slip number counter not a number")
+            save.setInqNoAutoSaiban(1);
+        QCOMPARE(save.Update(), QVariant(qint16(-1)));
+
+        QCOMPARE(msgs.Codes(), QStringList{code});
+        const QString text = msgs.Last().text;
+        const QString message = SysCommon::MessageCatalogue::Instance().Text(code);
+        if (source.isEmpty()) {
+            // A message by code, with the step as its title.
+            QCOMPARE(text, message);
+            QCOMPARE(msgs.Last().title, QStringLiteral("SlipSaveLib.更新処理"));
+            return;
+        }
+        QStringList lines{QStringLiteral("発生場所：") + source};
+        if (!cause.isEmpty())
+            lines << cause;
+        QCOMPARE(text, message + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
+        QCOMPARE(msgs.Last().source, source);
+    }
+
     // The rows of a writer go to the server without waiting for each answer
     // (on PostgreSQL, once the save's statements have run before on the
     // connection). A row that fails shows its own writer's message, and only
@@ -323,13 +444,10 @@ private slots:
     {
         QFETCH(QString, at);
         QFETCH(QString, source);
-        Shop shop(kEngine);
-        if (!shop.db)
+        SaveBench bench;
+        if (!bench.shop.db)
             QSKIP("SHOP_TEST_PG is not set");
-        Platform::ScriptedMessageService msgs;
-        LinkDoubles doubles;
-        doubles.doubleStock();
-        doubles.links.cs = shop.db->connectionString();
+        auto& [shop, msgs, doubles] = bench;
         Ado::Connection& cn = shop.db->connection();
         bool longKana = false;
         const auto sale = [&](const QString& inqNo, Page& p) {
@@ -653,13 +771,10 @@ private slots:
     // particulars, and the customer key only where it was given.
     void twoSavesPreparedAtOnce()
     {
-        Shop shop(kEngine);
-        if (!shop.db)
+        SaveBench bench;
+        if (!bench.shop.db)
             QSKIP("SHOP_TEST_PG is not set");
-        Platform::ScriptedMessageService msgs;
-        LinkDoubles doubles;
-        doubles.doubleStock();
-        doubles.links.cs = shop.db->connectionString();
+        auto& [shop, msgs, doubles] = bench;
         Ado::Connection& cn = shop.db->connection();
         const QString orderNo = QStringLiteral("0120000000888");
 

@@ -9,6 +9,7 @@
 
 #include "Ado.h"
 #include "Clock.h"
+#include "ComError.h"
 #include "CustomerLinks.h"
 #include "Factory.h"
 #include "FormDriver.h"
@@ -422,6 +423,75 @@ private slots:
         QCOMPARE(host.ctl->state().pust_ShopCd, kTerm);
         QCOMPARE(host.headInqNo(), QString());
         QCOMPARE(host.events, (QStringList{QStringLiteral("fmkaikei"), QStringLiteral("fmkaikei")}));
+    }
+
+    // A run-time error inside the entry: the message display is called with
+    // the code set last during the entry; with none set, the error itself
+    // shows in the error box, since the display has no message for an empty
+    // code (it would tell of an unknown message number instead of the
+    // failure). Then the number is offered again: selected, the header's
+    // number empty, another shop's receivable back to business 4 under the
+    // own shop.
+    void runTimeErrorShowsTheCodeSetThenResets_data()
+    {
+        QTest::addColumn<bool>("codeSet");
+        QTest::newRow("no code set: the slip's sums cannot be read") << false;
+        QTest::newRow("code 50005 set: its box failed once") << true;
+    }
+    void runTimeErrorShowsTheCodeSetThenResets()
+    {
+        QFETCH(bool, codeSet);
+        // A sale of shop 013 left a receivable.
+        db().receivable(QStringLiteral("013"), 13000001, kNo);
+        db().tranH(QStringLiteral("013"), 13000001, kNo, QStringLiteral("01"), kToday);
+        if (codeSet)
+            db().tranH(QStringLiteral("013"), 13000002, kNo, QStringLiteral("05"), kToday);  // a return since
+        class FailingSums : public SlipCustReads {
+        public:
+            using SlipCustReads::SlipCustReads;
+            Common::Currency prf_GetSellSum(qint32) override
+            {
+                throw Platform::ComError(Platform::errDatabase, QStringLiteral("サーバーとの接続が切れました。"),
+                                         QStringLiteral("SlipCust"));
+            }
+        };
+        class FirstBoxFails : public Platform::ScriptedMessageService {
+        public:
+            int MsgBox(const QString& text, int buttons, const QString& title, const QString& code) override
+            {
+                if (!failed) {
+                    failed = true;
+                    throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("表示できません。"));
+                }
+                return ScriptedMessageService::MsgBox(text, buttons, title, code);
+            }
+            bool failed = false;
+        };
+        std::optional<FirstBoxFails> failing;
+        if (codeSet)
+            failing.emplace();
+        Platform::ScriptedMessageService& shown = codeSet ? *failing : *m_msgs;
+        Host host(4, 0);
+        host.ctl->setReads(std::make_unique<FailingSums>(host.ctl->state()));
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("txtInqNo"));
+        d.type(kNo);
+        d.enter();
+        QCOMPARE(shown.Count(), 1);
+        if (codeSet) {
+            QCOMPARE(shown.Codes(), QStringList{QStringLiteral("50005")});
+            QCOMPARE(shown.Last().title, QStringLiteral("SlipCust"));
+        } else {
+            QCOMPARE(shown.Last().title, QStringLiteral("SlipCustU1:txtInqNo_KeyDown Event"));
+            QCOMPARE(shown.Last().text,
+                     QString::number(Platform::errDatabase) + QStringLiteral(" : サーバーとの接続が切れました。"));
+        }
+        QCOMPARE(host.ctl->Gyoumu(), qint16(4));
+        QCOMPARE(host.ctl->Gyoumu_cd(), QStringLiteral("04"));
+        QCOMPARE(host.ctl->state().pust_ShopCd, kTerm);
+        QCOMPARE(host.headInqNo(), QString());
+        QVERIFY(d.hasFocus(QStringLiteral("txtInqNo")));
+        QCOMPARE(d.child<QLineEdit>(QStringLiteral("txtInqNo"))->selectedText(), kNo);
     }
 
     void correctionWithoutNumberOpensTheKanaField()
