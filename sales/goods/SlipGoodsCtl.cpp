@@ -137,8 +137,8 @@ void SlipGoodsU1::buildScreen()
     fraSyubetu->layout()->addWidget(cmbSyubetu);
     cmbSyubetu->installEventFilter(this);
     cmbSyubetu->lineEdit()->installEventFilter(this);
-    // Copy, cut and paste are refused here; a drop takes nothing either.
-    InputFieldCtl::TextGate::Put(cmbSyubetu, InputFieldCtl::PasteRule::nothing);
+    // A paste or a drop puts nothing into the list (an editable list takes
+    // typed keys only); copy, cut and paste keys are refused by the keys.
     connect(cmbSyubetu, &QComboBox::editTextChanged, this, &SlipGoodsU1::cmbChange);
     connect(cmbSyubetu, &QComboBox::activated, this, [this](int) { cmbClick(); });
 
