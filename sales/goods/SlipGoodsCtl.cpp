@@ -458,8 +458,10 @@ void SlipGoodsU1::grdSelChange()
     if (grdDetail->HighLight() == Platform::FlexGrid::flexHighlightAlways && grdDetail->Rows() > 1
         && grdDetail->RowSel() != grdDetail->Row())
         grdDetail->setRowSel(grdDetail->Row());
-    if (grdDetail->hasFocus())
-        keyEnable(prin_LineDelFncNo, prf_GyoSakujoChk());
+    // The delete-line key follows the chosen row wherever the focus is:
+    // Esc in the kind list puts the selection on the first row, which the
+    // key then deletes.
+    keyEnable(prin_LineDelFncNo, prf_GyoSakujoChk());
 }
 
 void SlipGoodsU1::grdKeyDown(int& keyCode, int)
