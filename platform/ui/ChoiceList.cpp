@@ -205,40 +205,75 @@ void ChoiceList::focusOutEvent(QFocusEvent* event)
 
 // ---- the text part of an editable list
 
-void ChoiceList::childEvent(QChildEvent* event)
+// Watches the list's text part (the line edit an editable list makes) for
+// what reaches it directly, under the pointer: a drop, the middle button,
+// its own menu. It is an object of its own, so that a list's parts meet
+// no event filter of a class derived from the list.
+class TextPartGuard : public QObject {
+public:
+    explicit TextPartGuard(ChoiceList* list) : QObject(list), m_list(list) {}
+    void release() { m_list = nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_list)
+            return false;
+        QLineEdit* text = m_list->lineEdit();
+        if (!text || watched != text)
+            return false;
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // A drop puts nothing into the list, with the focus or without.
+            event->ignore();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // The middle button pastes the selection into a text: not here.
+            return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+        case QEvent::ContextMenu:
+            // A text part given the standard menu shows the list's edit menu.
+            if (text->contextMenuPolicy() != Qt::DefaultContextMenu)
+                return false;
+            m_list->showEditMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    ChoiceList* m_list;
+};
+
+ChoiceList::~ChoiceList()
 {
-    // The text part is made when the list becomes editable; it is watched
-    // from then on (the list's other parts pass the filter untouched).
-    if (event->added() && event->child()->isWidgetType())
-        event->child()->installEventFilter(this);
-    QComboBox::childEvent(event);
+    // The text part's last events (it is taken down after the list) find
+    // no guard asking a list that is going.
+    if (m_guard) {
+        if (QLineEdit* text = lineEdit())
+            text->removeEventFilter(m_guard);
+        m_guard->release();
+    }
 }
 
-bool ChoiceList::eventFilter(QObject* watched, QEvent* event)
+void ChoiceList::childEvent(QChildEvent* event)
 {
-    if (!lineEdit() || watched != lineEdit())
-        return QComboBox::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        // A drop puts nothing into the list, with the focus or without.
-        event->ignore();
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        // The middle button pastes the selection into a text: not here.
-        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
-    case QEvent::ContextMenu:
-        // A text part given the standard menu shows the list's edit menu.
-        if (lineEdit()->contextMenuPolicy() != Qt::DefaultContextMenu)
-            return false;
-        showEditMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-    default:
-        return QComboBox::eventFilter(watched, event);
+    // The text part is made when the list becomes editable, and announced
+    // while it is still being made; it is watched once it is readied
+    // (polished, before it is first shown), or at once when a finished one
+    // is put in.
+    if (event->added() || event->polished()) {
+        if (auto* text = qobject_cast<QLineEdit*>(event->child()); text && text == lineEdit()) {
+            if (!m_guard)
+                m_guard = new TextPartGuard(this);
+            text->installEventFilter(m_guard);
+        }
     }
+    QComboBox::childEvent(event);
 }
 
 void ChoiceList::keyPressEvent(QKeyEvent* event)

@@ -32,10 +32,13 @@
 
 namespace Platform {
 
+class TextPartGuard;
+
 class ChoiceList : public QComboBox {
     Q_OBJECT
 public:
     explicit ChoiceList(QWidget* parent = nullptr);
+    ~ChoiceList() override;
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -44,9 +47,9 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void childEvent(QChildEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TextPartGuard;
     // The text part as it stood before an input method's pre-edit.
     struct TextState {
         QString text;
@@ -60,6 +63,7 @@ private:
 
     int m_turned = 0;   // the part of a notch turned so far (1/8 degree)
     std::optional<TextState> m_beforePreedit;
+    TextPartGuard* m_guard = nullptr;
 };
 
 // The lists, number boxes and tab strips inside `dialog` (made by Qt, not
