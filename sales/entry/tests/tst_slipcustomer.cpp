@@ -85,9 +85,8 @@ struct Counter : Program {
         QCOMPARE(at(), QStringLiteral("txt_Money"));
         field({});
     }
-    // Goods confirmed, paid in cash, on to the checkout and the key pressed
-    // there: 01 registers, 11 keeps the page and opens the next.
-    void payCashAnd(const QString& amount, int key)
+    // Goods confirmed and paid in cash (nothing paid without an amount).
+    void payCash(const QString& amount)
     {
         QVERIFY2(keyOn(5), qPrintable(at()));
         d->fkey(5);
@@ -95,6 +94,12 @@ struct Counter : Program {
             QVERIFY2(chooseMoney(QStringLiteral("現金")), qPrintable(at()));
             field(amount);
         }
+    }
+    // Paid in cash, on to the checkout and the key pressed there: 01
+    // registers, 11 keeps the page and opens the next.
+    void payCashAnd(const QString& amount, int key)
+    {
+        payCash(amount);
         toCheckout();
         QVERIFY2(keyOn(key), qPrintable(at()));
         d->fkey(key);
@@ -477,10 +482,7 @@ void tst_SlipCustomer::pastedTextIsSavedAsTyped()
     p.field({});
     p.field({});
     p.contacts();
-    QVERIFY2(p.keyOn(5), qPrintable(p.at()));
-    p.d->fkey(5);
-    p.money(QStringLiteral("現金"));
-    p.field(QStringLiteral("6160"));
+    p.payCash(QStringLiteral("6160"));
     for (int i = 0; i < 12 && p.at() != QLatin1String("txt_InStr1"); ++i)
         p.field({});
     QCOMPARE(p.at(), QStringLiteral("txt_InStr1"));
@@ -557,10 +559,7 @@ void tst_SlipCustomer::listsTakeOnlyWhatTheirKeysTake()
         p.d->type(kContacts);
     p.field({});
     p.backHere();
-    QVERIFY2(p.keyOn(5), qPrintable(p.at()));
-    p.d->fkey(5);
-    p.money(QStringLiteral("現金"));
-    p.field(QStringLiteral("6160"));
+    p.payCash(QStringLiteral("6160"));
     if (!inTheList) {
         // The clerk is in the payment lines; text dropped on the lists
         // above stays out of them.
