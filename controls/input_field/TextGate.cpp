@@ -1,11 +1,11 @@
 #include "TextGate.h"
 
+#include "KeyCodes.h"
 #include "Selection.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -23,18 +23,6 @@ namespace InputFieldCtl {
 namespace {
 
 enum class Feed { whole, upToRefusal, each };
-
-// The key code a keyboard gives with a character: the character's own code
-// for printable ASCII (letters upper case), none for any other character.
-int keyOf(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u > 0x20 && u < 0x7f)
-        return QChar(u).toUpper().unicode();
-    if (u == 0x20)
-        return Qt::Key_Space;
-    return Qt::Key_unknown;
-}
 
 bool isControl(QChar c)
 {
@@ -121,23 +109,6 @@ TextGate* TextGate::Put(QLineEdit* field, PasteRule rule)
     return gate;
 }
 
-TextGate* TextGate::Put(QComboBox* combo, PasteRule rule)
-{
-    QLineEdit* field = combo->lineEdit();
-    if (!field)
-        return nullptr;
-    if (TextGate* old = Of(field)) {
-        old->m_rule = rule;
-        return old;
-    }
-    auto* gate = new TextGate(field, combo, rule);
-    combo->setAcceptDrops(false);
-    field->setAcceptDrops(false);
-    field->installEventFilter(gate);
-    combo->installEventFilter(gate);
-    return gate;
-}
-
 TextGate* TextGate::Put(QPlainTextEdit* box, PasteRule rule)
 {
     if (TextGate* old = Of(box)) {
@@ -197,7 +168,7 @@ bool typeOne(const Target& t, QWidget* keys, const QString& ch)
     const bool tab = t.box && ch == QLatin1String("\t");
     const int key = lineBreak ? int(Qt::Key_Return)
                     : tab     ? int(Qt::Key_Tab)
-                    : ch.size() == 1 ? keyOf(ch.at(0))
+                    : ch.size() == 1 ? Platform::KeyOfCharacter(ch.at(0))
                                      : int(Qt::Key_unknown);
     const QString sent = lineBreak ? QStringLiteral("\r") : ch;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, sent);
@@ -326,14 +297,6 @@ bool TextGate::eventFilter(QObject* watched, QEvent* event)
             if (m_box->contextMenuPolicy() != Qt::DefaultContextMenu)
                 return false;
             openMenu(c->globalPos());
-            return true;
-        }
-        if (watched != m_field) {
-            // The combo's menu (the menu key) is its text's menu, under the
-            // text's own policy.
-            QContextMenuEvent forwarded(c->reason(), m_field->mapFromGlobal(c->globalPos()), c->globalPos(),
-                                        c->modifiers());
-            QApplication::sendEvent(m_field, &forwarded);
             return true;
         }
         if (m_field->contextMenuPolicy() != Qt::DefaultContextMenu)

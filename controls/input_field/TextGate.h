@@ -35,7 +35,6 @@
 #include <QObject>
 #include <QString>
 
-class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -49,9 +48,6 @@ class TextGate : public QObject {
 public:
     // Puts a gate on the field (owned by the field).
     static TextGate* Put(QLineEdit* field, PasteRule rule);
-    // Puts a gate on an editable combo box: keys reach its text through the
-    // combo, so typed characters are sent there.
-    static TextGate* Put(QComboBox* combo, PasteRule rule);
     // Puts a gate on a multi-line text box.
     static TextGate* Put(QPlainTextEdit* box, PasteRule rule);
     // The gate on a field, or nullptr.
@@ -93,7 +89,7 @@ private:
     QLineEdit* m_field;
     QPlainTextEdit* m_box = nullptr;  // a multi-line box instead of a field
     QWidget* m_view = nullptr;        // and its viewport (drops, the mouse)
-    QWidget* m_keys;  // where typed keys arrive: the field, or its combo
+    QWidget* m_keys;  // where typed keys arrive: the field itself
     PasteRule m_rule;
     QString m_reading;
 };

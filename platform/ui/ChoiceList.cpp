@@ -1,9 +1,19 @@
 #include "ChoiceList.h"
 
+#include "KeyCodes.h"
+
 #include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
 #include <QChildEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHash>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QSet>
 #include <QTabBar>
 #include <QWheelEvent>
@@ -188,6 +198,205 @@ void ChoiceList::focusOutEvent(QFocusEvent* event)
 {
     m_turned = 0;
     QComboBox::focusOutEvent(event);
+    // A composition the clerk left unfinished leaves the text as it was.
+    if (lineEdit())
+        restoreState();
+}
+
+// ---- the text part of an editable list
+
+// Watches the list's text part (the line edit an editable list makes) for
+// what reaches it directly, under the pointer: a drop, the middle button,
+// its own menu. It is an object of its own, so that a list's parts meet
+// no event filter of a class derived from the list.
+class TextPartGuard : public QObject {
+public:
+    explicit TextPartGuard(ChoiceList* list) : QObject(list), m_list(list) {}
+    void release() { m_list = nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_list)
+            return false;
+        QLineEdit* text = m_list->lineEdit();
+        if (!text || watched != text)
+            return false;
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // A drop puts nothing into the list, with the focus or without.
+            event->ignore();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // The middle button pastes the selection into a text: not here.
+            return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+        case QEvent::ContextMenu:
+            // A text part given the standard menu shows the list's edit menu.
+            if (text->contextMenuPolicy() != Qt::DefaultContextMenu)
+                return false;
+            m_list->showEditMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    ChoiceList* m_list;
+};
+
+ChoiceList::~ChoiceList()
+{
+    // The text part's last events (it is taken down after the list) find
+    // no guard asking a list that is going.
+    if (m_guard) {
+        if (QLineEdit* text = lineEdit())
+            text->removeEventFilter(m_guard);
+        m_guard->release();
+    }
+}
+
+void ChoiceList::childEvent(QChildEvent* event)
+{
+    // The text part is made when the list becomes editable, and announced
+    // while it is still being made; it is watched once it is readied
+    // (polished, before it is first shown), or at once when a finished one
+    // is put in.
+    if (event->added() || event->polished()) {
+        if (auto* text = qobject_cast<QLineEdit*>(event->child()); text && text == lineEdit()) {
+            if (!m_guard)
+                m_guard = new TextPartGuard(this);
+            text->installEventFilter(m_guard);
+        }
+    }
+    QComboBox::childEvent(event);
+}
+
+void ChoiceList::keyPressEvent(QKeyEvent* event)
+{
+    // The paste keys (Ctrl+V, Shift+Insert) paste nothing; what the
+    // screen's key filter did not take of them goes no further.
+    if (lineEdit() && event->matches(QKeySequence::Paste)) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void ChoiceList::contextMenuEvent(QContextMenuEvent* event)
+{
+    QLineEdit* text = lineEdit();
+    if (!text) {
+        QComboBox::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    const Qt::ContextMenuPolicy policy = text->contextMenuPolicy();
+    if (policy == Qt::NoContextMenu || policy == Qt::DefaultContextMenu) {
+        showEditMenu(event->globalPos());
+        return;
+    }
+    // The screen gave the text part a menu of its own (an empty one): the
+    // list's menu, by the menu key, is that one.
+    QContextMenuEvent forwarded(event->reason(), text->mapFromGlobal(event->globalPos()), event->globalPos(),
+                                event->modifiers());
+    QApplication::sendEvent(text, &forwarded);
+}
+
+void ChoiceList::showEditMenu(const QPoint& globalPos)
+{
+    // The text's edit menu, with copy and select all only: undo, redo, cut,
+    // paste and delete would put in or take out what the keys do not.
+    QMenu* menu = lineEdit()->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString copy = QLineEdit::tr("&Copy");
+    const QString selectAll = QLineEdit::tr("Select All");
+    for (QAction* a : menu->actions()) {
+        const QString name = a->text().section(QLatin1Char('\t'), 0, 0);
+        if (!a->isSeparator() && name != copy && name != selectAll)
+            a->setEnabled(false);
+    }
+    menu->popup(globalPos);
+}
+
+void ChoiceList::keepState()
+{
+    const QLineEdit* t = lineEdit();
+    TextState s;
+    s.text = t->text();
+    s.cursor = t->cursorPosition();
+    if (t->hasSelectedText()) {
+        s.selStart = t->selectionStart();
+        s.selLength = int(t->selectedText().size());
+    }
+    m_beforePreedit = s;
+}
+
+void ChoiceList::restoreState()
+{
+    if (!m_beforePreedit)
+        return;
+    const TextState s = *m_beforePreedit;
+    m_beforePreedit.reset();
+    QLineEdit* t = lineEdit();
+    if (t->text() != s.text)
+        t->setText(s.text);
+    if (s.selStart >= 0)
+        t->setSelection(s.selStart, s.selLength);
+    else
+        t->setCursorPosition(s.cursor);
+}
+
+void ChoiceList::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!lineEdit()) {
+        QComboBox::inputMethodEvent(event);
+        return;
+    }
+    const QString commit = event->commitString();
+    const QString preedit = event->preeditString();
+    if (commit.isEmpty() && event->replacementLength() == 0) {
+        // Pre-edit only: shown while the clerk converts. It replaces the
+        // selected text as it is shown, so the text is kept to come back
+        // when the composition ends.
+        if (!m_beforePreedit && !preedit.isEmpty())
+            keepState();
+        QComboBox::inputMethodEvent(event);
+        if (preedit.isEmpty())
+            restoreState();
+        return;
+    }
+    // A commit: the pre-edit goes, the text is as it was before it, and the
+    // committed characters come as keys the clerk typed, each through the
+    // screen's key filter; a control character is no typed key.
+    QInputMethodEvent clear;
+    QComboBox::inputMethodEvent(&clear);
+    restoreState();
+    event->accept();
+    for (qsizetype i = 0; i < commit.size();) {
+        const QChar c = commit.at(i);
+        const qsizetype n = c.isHighSurrogate() && i + 1 < commit.size() && commit.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString one = commit.mid(i, n);
+        i += n;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            continue;
+        const int key = n == 1 ? KeyOfCharacter(c) : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, one);
+        QApplication::sendEvent(this, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, one);
+        QApplication::sendEvent(this, &release);
+        if (!lineEdit())
+            return;
+    }
+    if (!preedit.isEmpty()) {
+        keepState();
+        QInputMethodEvent next(preedit, event->attributes());
+        QComboBox::inputMethodEvent(&next);
+    }
 }
 
 void KeepWheelToFocus(QWidget* dialog)

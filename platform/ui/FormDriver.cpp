@@ -172,6 +172,10 @@ void FormDriver::arrive(const QString& text, By by)
         return;
     }
     QWidget* w = focused();
+    // The mouse and a drop reach what lies under the pointer: the text part
+    // of an editable list.
+    if (auto* list = qobject_cast<QComboBox*>(w); list && list->lineEdit() && (by == By::middle || by == By::drop))
+        w = list->lineEdit();
     if (by == By::middle) {
         // The click the field receives, with the text as the selection; at
         // the right end, so that the caret stays after the text.
@@ -219,21 +223,38 @@ void FormDriver::arrive(const QString& text, By by)
         }
         break;
     }
-    case By::drop: {
-        auto* data = new QMimeData;
-        data->setText(text);
-        const QPointF at(w->width() / 2.0, w->height() / 2.0);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &enter);
-        QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &move);
-        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &drop);
-        delete data;
+    case By::drop:
+        DropText(w, text);
         break;
     }
-    }
     settle();
+}
+
+void FormDriver::dropOn(const QString& name, const QString& text)
+{
+    QWidget* w = child(name);
+    if (!w)
+        throw std::runtime_error(("no control named " + name).toStdString());
+    if (auto* list = qobject_cast<QComboBox*>(w); list && list->lineEdit())
+        w = list->lineEdit();
+    DropText(w, text);
+    settle();
+}
+
+void FormDriver::DropText(QWidget* w, const QString& text)
+{
+    // A drag entering the widget, moving over it and dropped there (the
+    // drop is sent even when the widget refused the drag).
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDragMoveEvent move(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
 }
 
 void FormDriver::key(Qt::Key key, Qt::KeyboardModifiers mods)

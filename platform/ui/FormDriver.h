@@ -54,6 +54,11 @@ public:
     static constexpr By AllWays[] = {By::ctrlV, By::shiftInsert, By::menu, By::drop, By::commit};
     static QString NameOf(By by);
     void arrive(const QString& text, By by);
+    // Text dropped on the named control, wherever the focus is (throws
+    // when there is none).
+    void dropOn(const QString& name, const QString& text);
+    // A drag of text entered, moved and dropped on w.
+    static void DropText(QWidget* w, const QString& text);
     void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void enter() { key(Qt::Key_Return); }
     void tab() { key(Qt::Key_Tab); }

@@ -39,15 +39,17 @@ public:
     bool ButtonEnabled(int key) const;
     void setButtonEnabled(int key, bool enabled);
 
-    // Business title (design-time "gyoumu"; the slip screens call it SubTitle).
+    // Business title (design-time "gyoumu"): the title the bar shows first,
+    // the slip form's "伝票入力", the roster's "顧客名簿呼出し".
     QString gyoumu() const;
     void setGyoumu(const QString& title);
-    QString SubTitle() const { return gyoumu(); }
-    void setSubTitle(const QString& title) { setGyoumu(title); }
 
-    // Processing title.
+    // Processing title, beside it; the slip form calls it SubTitle and
+    // shows the slip's business there ("お買上 訂正").
     QString syori() const;
     void setSyori(const QString& title);
+    QString SubTitle() const { return syori(); }
+    void setSubTitle(const QString& title) { setSyori(title); }
 
     // Store name shown on the bar.
     QString TenpoName() const;

@@ -94,4 +94,14 @@ int KeyAsciiOf(const QKeyEvent* event)
     return c;
 }
 
+int KeyOfCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u > 0x20 && u < 0x7f)
+        return QChar(u).toUpper().unicode();
+    if (u == 0x20)
+        return Qt::Key_Space;
+    return Qt::Key_unknown;
+}
+
 } // namespace Platform

@@ -28,5 +28,9 @@ int ShiftStateOf(const QKeyEvent* event);
 // Enter 13, Backspace 8, Esc 27, Ctrl+letter its control code (Ctrl+V 22),
 // otherwise the first UTF-16 unit of the event's text; 0 for none.
 int KeyAsciiOf(const QKeyEvent* event);
+// The key code a keyboard gives with a typed character: the character's own
+// code for printable ASCII (letters upper case), Space for a blank, none
+// (Qt::Key_unknown) for any other character (kana, full-width forms).
+int KeyOfCharacter(QChar c);
 
 } // namespace Platform

@@ -550,7 +550,7 @@ void SlipEntryF1::prs_GetTaxFlg()
 void SlipEntryF1::prs_SetCaption()
 {
     Platform::FuncKeyBar* bar = keyBar();
-    bar->setSyori(kTitle);
+    bar->setGyoumu(kTitle);
     const QString name = GyoumuName(m_h.pust_Gyoumu);
     if (!name.isEmpty())
         bar->setSubTitle(name + SyoriSuffix(m_h.pust_SyoriKbn));

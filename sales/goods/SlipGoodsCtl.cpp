@@ -137,8 +137,8 @@ void SlipGoodsU1::buildScreen()
     fraSyubetu->layout()->addWidget(cmbSyubetu);
     cmbSyubetu->installEventFilter(this);
     cmbSyubetu->lineEdit()->installEventFilter(this);
-    // Copy, cut and paste are refused here; a drop takes nothing either.
-    InputFieldCtl::TextGate::Put(cmbSyubetu, InputFieldCtl::PasteRule::nothing);
+    // A paste or a drop puts nothing into the list (an editable list takes
+    // typed keys only); copy, cut and paste keys are refused by the keys.
     connect(cmbSyubetu, &QComboBox::editTextChanged, this, &SlipGoodsU1::cmbChange);
     connect(cmbSyubetu, &QComboBox::activated, this, [this](int) { cmbClick(); });
 
@@ -458,8 +458,10 @@ void SlipGoodsU1::grdSelChange()
     if (grdDetail->HighLight() == Platform::FlexGrid::flexHighlightAlways && grdDetail->Rows() > 1
         && grdDetail->RowSel() != grdDetail->Row())
         grdDetail->setRowSel(grdDetail->Row());
-    if (grdDetail->hasFocus())
-        keyEnable(prin_LineDelFncNo, prf_GyoSakujoChk());
+    // The delete-line key follows the chosen row wherever the focus is:
+    // Esc in the kind list puts the selection on the first row, which the
+    // key then deletes.
+    keyEnable(prin_LineDelFncNo, prf_GyoSakujoChk());
 }
 
 void SlipGoodsU1::grdKeyDown(int& keyCode, int)

@@ -163,7 +163,7 @@ void SlipRosterF1::Load()
 void SlipRosterF1::prs_FormInit()
 {
     setWindowTitle(QStringLiteral("伝票入力"));
-    keyBar()->setSyori(kTitle);
+    keyBar()->setGyoumu(kTitle);
     prs_FieldClear();
 }
 

@@ -91,7 +91,7 @@ void SlipRosterF2::prs_GridInit(bool areaNames)
 void SlipRosterF2::prs_GridSet(const QList<RosterRow>& rows)
 {
     setWindowTitle(QStringLiteral("伝票入力"));
-    keyBar()->setSyori(QStringLiteral("該当者一覧"));
+    keyBar()->setGyoumu(QStringLiteral("該当者一覧"));
     grdGaitou->setRedraw(false);
     for (const RosterRow& r : rows) {
         const QStringList cells = {r.CUSTOM_MEI, r.SEX_TEXT, r.HOME_TEL, r.BIRTH_DT, r.AGE_TEXT,

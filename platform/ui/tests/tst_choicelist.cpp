@@ -1,13 +1,21 @@
 // The choice list and the mouse wheel: the wheel turns only the list the
 // clerk is in; over a list without the focus it changes nothing, gives no
 // focus and goes on to what lies under the list. Over a tab strip it turns
-// no page.
+// no page. An editable list takes text only by the keys its screen lets
+// through: no paste, drop or middle button puts text in, and an input
+// method's commit arrives as typed keys.
 #include "ChoiceList.h"
 #include "FormDriver.h"
+#include "Selection.h"
 #include "TabStrip.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTabBar>
@@ -30,6 +38,10 @@ private slots:
     void aFineWheelMovesOneEntryANotch();
     void qtsOwnDialogKeepsTheWheelToTheFocus_data();
     void qtsOwnDialogKeepsTheWheelToTheFocus();
+    void editableListTakesTextOnlyByTheKeys_data();
+    void editableListTakesTextOnlyByTheKeys();
+    void editMenuOffersCopyAndSelectAllOnly();
+    void compositionLeavesTheTextAsItWas();
 };
 
 namespace {
@@ -71,6 +83,30 @@ struct Window {
         list->resize(200, 30);
         panel->setMinimumSize(220, 40);
     }
+};
+
+// A screen's key filter on a list: every typed character dropped (a list
+// chosen from only), or digits let through (a list that takes a typed code).
+class KeyRule : public QObject {
+public:
+    KeyRule(QComboBox* list, bool digits) : QObject(list), m_digits(digits) { list->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString t = static_cast<QKeyEvent*>(event)->text();
+        if (t.isEmpty())
+            return false;
+        const QChar c = t.at(0);
+        if (m_digits && (c.unicode() == 8 || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+            return false;
+        return true;
+    }
+
+private:
+    bool m_digits;
 };
 
 } // namespace
@@ -274,6 +310,142 @@ void tst_ChoiceList::qtsOwnDialogKeepsTheWheelToTheFocus()
     QCOMPARE(QStringLiteral("%1|%2|%3").arg(printers->currentIndex()).arg(copies->value() == 2 ? 0 : 1).arg(pages->currentIndex()),
              after);
     QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
+}
+
+void tst_ChoiceList::editableListTakesTextOnlyByTheKeys_data()
+{
+    QTest::addColumn<bool>("digits");        // the screen lets typed digits through
+    QTest::addColumn<QString>("start");      // the list's text before
+    QTest::addColumn<QString>("text");       // what arrives
+    // Ctrl+V, Shift+Insert, edit menu, drop, input method, middle button,
+    // a drop while the clerk is in another field, a middle click from there.
+    QTest::addColumn<QStringList>("shown");
+    const QString f = QStringLiteral("女性");
+    QTest::newRow("chosen only: an entry it does not offer") << false << f << "不明" << QStringList{f, f, f, f, f, f, f, f};
+    QTest::newRow("chosen only: both entries") << false << f << "男性女性" << QStringList{f, f, f, f, f, f, f, f};
+    QTest::newRow("chosen only: an entry") << false << QStringLiteral("男性") << "女性"
+                                           << QStringList{"男性", "男性", "男性", "男性", "男性", "男性", "男性", "男性"};
+    QTest::newRow("typed code: letters among digits") << true << "" << "12ab" << QStringList{"", "", "", "", "12", "", "", ""};
+    QTest::newRow("typed code: a line break") << true << "" << "1\n2" << QStringList{"", "", "", "", "12", "", "", ""};
+    QTest::newRow("typed code: full-width digits") << true << "" << "１２" << QStringList{"", "", "", "", "", "", "", ""};
+    QTest::newRow("typed code: an entry's name") << true << "" << "女性" << QStringList{"", "", "", "", "", "", "", ""};
+}
+
+// Whatever way text comes to an editable list, the list shows what its
+// keys allow: a list chosen from only keeps its entry, a list that takes a
+// typed code takes the committed digits as typed and nothing pasted or
+// dropped.
+void tst_ChoiceList::editableListTakesTextOnlyByTheKeys()
+{
+    QFETCH(bool, digits);
+    QFETCH(QString, start);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+    using By = FormDriver::By;
+    const By ways[] = {By::ctrlV, By::shiftInsert, By::menu, By::drop, By::commit, By::middle};
+    for (int i = 0; i < shown.size(); ++i) {
+        Window w(false, true);
+        w.list->clear();
+        w.list->addItems({QStringLiteral("男性"), QStringLiteral("女性")});
+        w.list->setCurrentIndex(w.list->findText(start));
+        w.list->setEditText(start);
+        new KeyRule(w.list, digits);
+        FormDriver d(&w.form);
+        QString way;
+        if (i < 6) {
+            way = FormDriver::NameOf(ways[i]);
+            d.focus(QStringLiteral("cmbKbn"));
+            d.arrive(text, ways[i]);
+        } else if (i == 6) {
+            way = QStringLiteral("drop from another field");
+            d.focus(QStringLiteral("txtName"));
+            d.dropOn(QStringLiteral("cmbKbn"), text);
+            QVERIFY(d.hasFocus(QStringLiteral("txtName")));
+        } else {
+            // The middle button brings the clerk into the list, as any
+            // click does, and pastes nothing.
+            way = QStringLiteral("middle button from another field");
+            d.focus(QStringLiteral("txtName"));
+            d.child<QLineEdit>(QStringLiteral("txtName"))->setText(text);
+            d.child<QLineEdit>(QStringLiteral("txtName"))->selectAll();
+            Platform::StandInSelection(text);
+            QTest::mouseClick(w.list->lineEdit(), Qt::MiddleButton);
+            Platform::StandInSelection(std::nullopt);
+            d.settle();
+            QVERIFY(d.hasFocus(QStringLiteral("cmbKbn")));
+        }
+        QVERIFY2(w.list->currentText() == shown.at(i), qPrintable(way + QStringLiteral(": \"") + w.list->currentText() + '"'));
+        QVERIFY2(!QApplication::activePopupWidget(), qPrintable(way));
+    }
+}
+
+// The edit menu of an editable list (the right button, the menu key) offers
+// copy and select all; undo, redo, cut, paste and delete are shown greyed.
+// A list whose text has a menu of its own shows that one.
+void tst_ChoiceList::editMenuOffersCopyAndSelectAllOnly()
+{
+    Window w(false, true);
+    FormDriver d(&w.form);
+    d.focus(QStringLiteral("cmbKbn"));
+    // Part of the text selected: copy and select all have something to do.
+    w.list->lineEdit()->setSelection(0, 2);
+    const QString before = w.list->currentText();
+    for (QWidget* target : {static_cast<QWidget*>(w.list), static_cast<QWidget*>(w.list->lineEdit())}) {
+        QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &open);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList enabled;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            if (a->isEnabled())
+                enabled << a->text().section(QLatin1Char('\t'), 0, 0);
+            else
+                a->trigger();   // a greyed entry does nothing even if reached
+        }
+        menu->close();
+        QCOMPARE(enabled, (QStringList{QLineEdit::tr("&Copy"), QLineEdit::tr("Select All")}));
+        QCOMPARE(w.list->currentText(), before);
+    }
+    // The text given an empty menu of its own: the menu key shows it.
+    auto* own = new QMenu(w.list);
+    own->addAction(QString());
+    w.list->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(w.list->lineEdit(), &QWidget::customContextMenuRequested, own,
+                     [own, &w](const QPoint& at) { own->popup(w.list->lineEdit()->mapToGlobal(at)); });
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), w.list->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w.list, &key);
+    QCOMPARE(QApplication::activePopupWidget(), own);
+    own->close();
+}
+
+// An input method's pre-edit is shown while the clerk converts; the
+// conversion committed, cancelled or left by a move elsewhere, the list's
+// text is as it was, its selection too, and only typed keys change it.
+void tst_ChoiceList::compositionLeavesTheTextAsItWas()
+{
+    Window w(false, true);
+    w.list->setCurrentIndex(1);
+    new KeyRule(w.list, false);
+    FormDriver d(&w.form);
+    d.focus(QStringLiteral("cmbKbn"));
+    w.list->lineEdit()->selectAll();
+    d.compose(QStringLiteral("ふめい"), QStringLiteral("不明"));
+    QCOMPARE(w.list->currentText(), QStringLiteral("社員販売"));
+    QCOMPARE(w.list->lineEdit()->selectedText(), QStringLiteral("社員販売"));
+    // Cancelled: the pre-edit emptied without a commit.
+    QInputMethodEvent typing(QStringLiteral("ふ"), {});
+    QApplication::sendEvent(w.list, &typing);
+    QVERIFY(w.list->lineEdit()->text().isEmpty());   // the pre-edit stands in for the selection
+    QInputMethodEvent cancel;
+    QApplication::sendEvent(w.list, &cancel);
+    QCOMPARE(w.list->currentText(), QStringLiteral("社員販売"));
+    // Left unfinished for another field.
+    QApplication::sendEvent(w.list, &typing);
+    d.focus(QStringLiteral("txtName"));
+    QCOMPARE(w.list->currentText(), QStringLiteral("社員販売"));
+    QCOMPARE(w.list->currentIndex(), 1);
 }
 
 QTEST_MAIN(tst_ChoiceList)

@@ -76,7 +76,9 @@ bool SlipCustU1::eventFilter(QObject* watched, QEvent* event)
             return true;
         return keyPress(w, e);
     }
-    if (event->type() == QEvent::InputMethod && (w == cmbSex || w == txtAge))
+    // The sex list takes a commit as typed keys, which it drops (the list
+    // does so); the age's input method is off.
+    if (event->type() == QEvent::InputMethod && w == txtAge)
         return !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty();
     return QWidget::eventFilter(watched, event);
 }

@@ -85,9 +85,8 @@ struct Counter : Program {
         QCOMPARE(at(), QStringLiteral("txt_Money"));
         field({});
     }
-    // Goods confirmed, paid in cash, on to the checkout and the key pressed
-    // there: 01 registers, 11 keeps the page and opens the next.
-    void payCashAnd(const QString& amount, int key)
+    // Goods confirmed and paid in cash (nothing paid without an amount).
+    void payCash(const QString& amount)
     {
         QVERIFY2(keyOn(5), qPrintable(at()));
         d->fkey(5);
@@ -95,6 +94,12 @@ struct Counter : Program {
             QVERIFY2(chooseMoney(QStringLiteral("現金")), qPrintable(at()));
             field(amount);
         }
+    }
+    // Paid in cash, on to the checkout and the key pressed there: 01
+    // registers, 11 keeps the page and opens the next.
+    void payCashAnd(const QString& amount, int key)
+    {
+        payCash(amount);
         toCheckout();
         QVERIFY2(keyOn(key), qPrintable(at()));
         d->fkey(key);
@@ -119,6 +124,8 @@ private slots:
     void staffTypedShort();
     void pastedTextIsSavedAsTyped_data() { ShopTest::addEngineRows(); }
     void pastedTextIsSavedAsTyped();
+    void listsTakeOnlyWhatTheirKeysTake_data();
+    void listsTakeOnlyWhatTheirKeysTake();
     void headerFieldsShowTheirLongestText_data();
     void headerFieldsShowTheirLongestText();
 };
@@ -475,10 +482,7 @@ void tst_SlipCustomer::pastedTextIsSavedAsTyped()
     p.field({});
     p.field({});
     p.contacts();
-    QVERIFY2(p.keyOn(5), qPrintable(p.at()));
-    p.d->fkey(5);
-    p.money(QStringLiteral("現金"));
-    p.field(QStringLiteral("6160"));
+    p.payCash(QStringLiteral("6160"));
     for (int i = 0; i < 12 && p.at() != QLatin1String("txt_InStr1"); ++i)
         p.field({});
     QCOMPARE(p.at(), QStringLiteral("txt_InStr1"));
@@ -493,6 +497,88 @@ void tst_SlipCustomer::pastedTextIsSavedAsTyped()
              QStringList{kana.left(60) + "|03-1234-5678|45"});
     QCOMPARE(shop.rows(QStringLiteral("SELECT TH_FREE1_STR FROM RTRANH WHERE TH_INQ_NO = ") + Ado::Sql::Text(no)),
              QStringList{"至急"});
+}
+
+void tst_SlipCustomer::listsTakeOnlyWhatTheirKeysTake_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("way");   // a way of FormDriver::By, or -1: dropped from the payment lines
+    using By = Platform::Testing::FormDriver::By;
+    const By ways[] = {By::ctrlV, By::shiftInsert, By::menu, By::drop, By::commit, By::middle};
+    for (const QString& e : ShopTest::engines()) {
+        for (By by : ways)
+            QTest::newRow(qPrintable(e + ":" + Platform::Testing::FormDriver::NameOf(by))) << e << int(by);
+        QTest::newRow(qPrintable(e + ":drop from the payment lines")) << e << -1;
+    }
+}
+
+// The slip's two editable lists, the sex list (chosen from only) and the
+// goods kind (which also takes a typed code), take text only as their keys
+// do, whatever way it comes: a paste by keys, by the edit menu or by the
+// middle button, a drop in the list or from the payment lines, an input
+// method. The sex chosen is the sex saved, and the goods line is the code
+// typed once.
+void tst_SlipCustomer::listsTakeOnlyWhatTheirKeysTake()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, way);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    using By = Platform::Testing::FormDriver::By;
+    const bool inTheList = way >= 0;
+    const By by = By(std::max(way, 0));
+    Platform::ScriptedMessageService msgs;
+    Counter p(QStringLiteral("01"), QStringLiteral("0"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    const QString no = p.d->text(QStringLiteral("txtInqNo"));
+    for (const char* t : {"山田 花子", "ﾔﾏﾀﾞ ﾊﾅｺ", "", ""})
+        p.field(QString::fromUtf8(t));
+    QCOMPARE(p.at(), QStringLiteral("cmbSex"));
+    p.d->key(Qt::Key_Down);
+    QCOMPARE(p.d->text(QStringLiteral("cmbSex")), QStringLiteral("女性"));
+    if (inTheList) {
+        p.d->arrive(QStringLiteral("不明"), by);
+        QCOMPARE(p.d->text(QStringLiteral("cmbSex")), QStringLiteral("女性"));
+        QCOMPARE(p.at(), QStringLiteral("cmbSex"));
+    }
+    p.d->enter();
+    p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    for (const char* t : {"3", "", ""})
+        p.field(QString::fromLatin1(t));
+    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+    if (inTheList) {
+        // A committed code is typed digits; nothing else comes in.
+        p.d->arrive(kContacts, by);
+        QCOMPARE(p.d->text(QStringLiteral("cmbSyubetu")), by == By::commit ? kContacts : QString());
+        QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+    }
+    if (p.d->text(QStringLiteral("cmbSyubetu")).isEmpty())
+        p.d->type(kContacts);
+    p.field({});
+    p.backHere();
+    p.payCash(QStringLiteral("6160"));
+    if (!inTheList) {
+        // The clerk is in the payment lines; text dropped on the lists
+        // above stays out of them.
+        QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+        p.d->dropOn(QStringLiteral("cmbSex"), QStringLiteral("不明"));
+        p.d->dropOn(QStringLiteral("cmbSyubetu"), QStringLiteral("男性女性"));
+        QCOMPARE(p.d->text(QStringLiteral("cmbSex")), QStringLiteral("女性"));
+        QCOMPARE(p.d->text(QStringLiteral("cmbSyubetu")), QString());
+        QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    }
+    p.toCheckout();
+    QVERIFY2(p.keyOn(1), qPrintable(p.at()));
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList());
+    const QString inq = Ado::Sql::Text(no);
+    QCOMPARE(shop.rows(QStringLiteral("SELECT IQ_SEX FROM RINQ WHERE IQ_INQ_NO = ") + inq), QStringList{"2"});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TM_GOODS_CD, TM_QTY FROM RTRANM WHERE TM_INQ_NO = ") + inq +
+                       QStringLiteral(" AND TM_MEISAI_CD < '50'")),
+             QStringList{kContacts + QStringLiteral("|2")});
 }
 
 // The header's fields on the counter's screen show the longest text each

@@ -502,6 +502,10 @@ void tst_SlipEntry::setUp()
     FormDriver d(&form);
 
     QCOMPARE(form.windowTitle(), caption);
+    // The bar: the program's title first, the slip's business beside it.
+    QCOMPARE(form.keyBar()->gyoumu(), QStringLiteral("伝票入力"));
+    QCOMPARE(form.keyBar()->SubTitle() + QStringLiteral("・伝票入力"), caption);
+    QCOMPARE(form.keyBar()->syori(), form.keyBar()->SubTitle());
     QCOMPARE(shared.pust_Gyoumu, usedAs);
     // The controls are set up with the business the form uses: never 23,
     // 24 or 07, which they do not know.

@@ -1206,6 +1206,63 @@ private slots:
         QCOMPARE(host.line(2)->HYOJI_MNY, Yen(200));
     }
 
+    // The delete-line key follows the grid's chosen row also while the
+    // clerk is in the kind list: Esc there chooses the first row, and the
+    // key is on exactly when that row may go, as when the grid has the
+    // focus (whatever another control left it); F3 then deletes that row.
+    void deleteKeyFollowsTheChosenRowWithoutTheFocus_data()
+    {
+        QTest::addColumn<bool>("lens");          // a lens with its processing, else three other goods
+        QTest::addColumn<bool>("keyOn");         // key 3 after Esc in the kind list
+        QTest::addColumn<QStringList>("left");   // the goods of the slip after F3
+        QTest::newRow("other goods: the first may go") << false << true << QStringList{"G2000", "G3000"};
+        QTest::newRow("a lens with processing under it stays") << true << false << QStringList{"L1", "P-1", "P-2"};
+    }
+    void deleteKeyFollowsTheChosenRowWithoutTheFocus()
+    {
+        QFETCH(bool, lens);
+        QFETCH(bool, keyOn);
+        QFETCH(QStringList, left);
+        Host host;
+        if (lens) {
+            GoodsData g = Goods(QStringLiteral("L1"), QStringLiteral("01"), 1, 1500);
+            g.KAKOU_COUNT = 2;
+            g.KAKOU[0] = QStringLiteral("面取り");
+            g.KAKOU_CODE[0] = QStringLiteral("P-1");
+            g.K_KOURI_PRC[0] = Yen(500);
+            g.KAKOU[1] = QStringLiteral("穴あけ");
+            g.KAKOU_CODE[1] = QStringLiteral("P-2");
+            g.K_KOURI_PRC[1] = Yen(700);
+            host.choice->queue << g;
+        } else {
+            for (qint64 p : {1000, 2000, 3000})
+                host.choice->queue << Goods(QStringLiteral("G%1").arg(p), QStringLiteral("09"), 0, p);
+        }
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        for (int i = int(host.choice->queue.size()); i > 0; --i)
+            d.fkey(4);
+        QCOMPARE(host.grid()->Rows(), 3);
+        // Down the grid to its last row, and back to the kind list.
+        d.focus(QStringLiteral("grdDetail"));
+        d.key(Qt::Key_Down);
+        d.key(Qt::Key_Down);
+        QCOMPARE(host.grid()->Row(), 2);
+        d.key(Qt::Key_Escape);
+        QVERIFY2(d.hasFocus(QStringLiteral("cmbSyubetu")), qPrintable(d.focusName()));
+        host.bar->setButtonEnabled(3, !keyOn);
+        d.key(Qt::Key_Escape);
+        QCOMPARE(host.grid()->Row(), 0);
+        QVERIFY2(d.hasFocus(QStringLiteral("cmbSyubetu")), qPrintable(d.focusName()));
+        QCOMPARE(host.bar->ButtonEnabled(3), keyOn);
+        d.fkey(3);
+        QStringList goods;
+        for (int i = 1; i <= host.m->Count(); ++i)
+            goods << host.line(i)->GOODS_CD;
+        QCOMPARE(goods, left);
+        QVERIFY(m_msgs->Codes().isEmpty());
+    }
+
     // A button or Shift held on the grid: nothing paints until the
     // release (mouse up, or any key's release), and one row stays selected.
     void gridPaintsAgainAtTheRelease()

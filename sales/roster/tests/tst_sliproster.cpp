@@ -266,7 +266,9 @@ void tst_SlipRoster::searchByKanaAndPickWithEnter()
     QCOMPARE(f->windowTitle(), QStringLiteral("伝票入力"));
     QCOMPARE(f->findChild<Platform::FuncKeyBar*>(QStringLiteral("FuncKeyBar")), f->keyBar());
     QCOMPARE(f->keyHandlerName(), QStringLiteral("FuncKeyBar_KeyClick"));
-    QCOMPARE(f->keyBar()->syori(), kTitle);
+    // The bar's title is the business title; its processing title is empty.
+    QCOMPARE(f->keyBar()->gyoumu(), kTitle);
+    QCOMPARE(f->keyBar()->syori(), QString());
     QCOMPARE(f->tenpoMode(), 1);
     FormDriver d(f);
     QVERIFY(d.hasFocus(QStringLiteral("txt_CSkname")));
@@ -282,7 +284,8 @@ void tst_SlipRoster::searchByKanaAndPickWithEnter()
     QVERIFY(!f->isVisible());
     SlipRosterF2* list = listOf(f);
     QVERIFY(list && list->isVisible());
-    QCOMPARE(list->keyBar()->syori(), QStringLiteral("該当者一覧"));
+    QCOMPARE(list->keyBar()->gyoumu(), QStringLiteral("該当者一覧"));
+    QCOMPARE(list->keyBar()->syori(), QString());
     QCOMPARE(list->findChild<Platform::FuncKeyBar*>(QStringLiteral("FuncKeyBar")), list->keyBar());
     QCOMPARE(list->keyHandlerName(), QStringLiteral("FuncKeyBar_KeyClick"));
     Platform::FlexGrid* g = list->grid();
