@@ -1884,18 +1884,22 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
     nextControl();
 }
 
-// A click on a purchase title marks or clears its box (a grayed box stays
-// grayed) and gives it the focus; a disabled box is left as it is.
+// A click on a purchase title gives its box the focus and marks or clears
+// it (a grayed box stays grayed); a disabled box is left as it is.
 void CustEntryF1::prs_BuyLabelClick(int index)
 {
     QCheckBox* box = chk_Buy[std::size_t(index)];
     if (!box->isEnabled())
         return;
+    // The box takes the focus first: a field that refuses to be left keeps
+    // the clerk, and the click marks nothing.
+    focusOn(box);
+    if (box->window()->focusWidget() != box)
+        return;
     if (box->checkState() == Qt::Unchecked)
         box->setCheckState(Qt::Checked);
     else if (box->checkState() == Qt::Checked)
         box->setCheckState(Qt::Unchecked);
-    focusOn(box);
 }
 
 // The relation code: its name from the code list; a code list that cannot

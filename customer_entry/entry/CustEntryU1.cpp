@@ -236,9 +236,12 @@ bool CustEntryU1::eventFilter(QObject* watched, QEvent* event)
             return false;
         }
         if (watched == choice(b) && event->type() == QEvent::MouseButtonPress) {
+            // The box takes the focus first: a field that refuses to be
+            // left keeps the clerk, and the click marks nothing.
             if (box(b)->isEnabled()) {
-                box(b)->toggle();
                 box(b)->setFocus(Qt::MouseFocusReason);
+                if (box(b)->window()->focusWidget() == box(b))
+                    box(b)->toggle();
             }
             return true;
         }

@@ -382,6 +382,8 @@ private slots:
     void longImpressionsSaved_data() { ShopTest::addEngineRows(); }
     void longImpressionsSaved();
     void kanaCheckedOnLeaving();
+    void clickAfterARefusedLeaveDoesNothing_data();
+    void clickAfterARefusedLeaveDoesNothing();
     void savedAfterTheServerEndedTheConnections_data() { ShopTest::addEngineRows(); }
     void savedAfterTheServerEndedTheConnections();
     void remarksRefuseBytesPastTheLimit();
@@ -5727,4 +5729,116 @@ void tst_CustEntry::wheelTurnsOnlyTheListTheClerkIsIn()
     QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_SEX, CUBS_CONNECT_KBN, CUBS_FAMILY_KBN, CUBS_DM_FLG FROM CBASE WHERE "
                                     "CUBS_UNIQUE_KEY = ") + Ado::Sql::Integer(kFirstKey)),
              saved);
+}
+
+void tst_CustEntry::clickAfterARefusedLeaveDoesNothing_data()
+{
+    QTest::addColumn<bool>("window");  // the box a modal window over the form, else shown by no window
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("clicked");  // "tab N", or a control by its name
+    struct Row {
+        const char* field;
+        const char* typed;
+        const char* code;
+        const char* clicked;
+    };
+    const Row rows[] = {
+        {"txt_Free_5", "20261345", "21001", "tab 3"},  // 検眼メガネ
+        {"txt_Free_5", "20261345", "21001", "tab 0"},  // 顧客基本
+        {"txt_Free_5", "20261345", "21001", "tab 6"},
+        {"txt_KanaNM", "ﾔﾏﾀﾞﾀﾛｳ", "21016", "cmb_Sex"},
+        {"txt_KanaNM", "ﾔﾏﾀﾞﾀﾛｳ", "21016", "tab 1"},
+        {"txt_KanaNM", "ﾔﾏﾀﾞﾀﾛｳ", "21016", "tab 4"},
+        {"txt_KanaNM", "ﾔﾏﾀﾞﾀﾛｳ", "21016", "lbl_Buy_1"},
+        {"txt_KanaNM", "ﾔﾏﾀﾞﾀﾛｳ", "21016", "chk_Buy_1"},
+        {"txt_KanaNM", "やまだ ﾀﾛｳ", "31009", "cmb_DM"},
+    };
+    for (bool window : {true, false})
+        for (const Row& r : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1 \"%2\", click on %3%4")
+                                         .arg(QLatin1String(r.field), QString::fromUtf8(r.typed),
+                                              QLatin1String(r.clicked),
+                                              window ? QStringLiteral(", box window") : QStringLiteral(", no window"))))
+                << window << QString::fromLatin1(r.field) << QString::fromUtf8(r.typed)
+                << QString::fromLatin1(r.code) << QString::fromLatin1(r.clicked);
+}
+
+// A click on a tab, a list, a purchase title or box while the field the
+// clerk is in refuses to be left: one box, the focus stays in the field,
+// the page stays (no history opens), the list stays closed and the marks as
+// they were.
+void tst_CustEntry::clickAfterARefusedLeaveDoesNothing()
+{
+    QFETCH(bool, window);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    QFETCH(QString, clicked);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);  // purchase item 1 "メガネ"
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(17, '最終点検日', 1, 5)"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    std::unique_ptr<Platform::ScriptedMessageService> messages;
+    if (window)
+        messages = std::make_unique<ModalBoxMessages>();
+    else
+        messages = std::make_unique<Platform::ScriptedMessageService>();
+    messages->SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    int opened = 0;
+    t.form()->setHistoryScreens([&opened](int tab, CustEntryH1&) {
+        ++opened;
+        return std::make_unique<HistoryDouble>(tab);
+    });
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    const int page = field.startsWith(u"txt_Free") ? 1 : 0;
+    toPage(d, page);
+    auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
+    auto* box = d.child<QLineEdit>(field);
+    d.focus(field);
+    box->selectAll();
+    d.type(typed);
+    auto* sex = d.child<QComboBox>(QStringLiteral("cmb_Sex"));
+    auto* dm = d.child<QComboBox>(QStringLiteral("cmb_DM"));
+    auto* mark = d.child<QCheckBox>(QStringLiteral("chk_Buy_1"));
+    const int sexShown = sex->currentIndex(), dmShown = dm->currentIndex();
+    const Qt::CheckState marked = mark->checkState();
+    messages->Clear();
+
+    if (clicked.startsWith(u"tab ")) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(clicked.mid(4).toInt()).center());
+    } else {
+        QTest::mouseClick(d.child(clicked), Qt::LeftButton);
+    }
+    d.settle();
+    // The window manager gives the activation back to the form.
+    if (!t.form()->isActiveWindow())
+        QApplication::setActiveWindow(t.form());
+    d.settle();
+    QVERIFY2(messages->Codes() == QStringList{code}, qPrintable(messages->Codes().join(u',')));
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    QCOMPARE(t.form()->currentTab(), page);
+    QCOMPARE(tabs->currentIndex(), page);
+    QCOMPARE(d.child(QStringLiteral("fra_Base"))->isVisible(), page == 0);
+    QCOMPARE(d.child(QStringLiteral("fra_Free"))->isVisible(), page == 1);
+    QCOMPARE(opened, 0);
+    QVERIFY(t.form()->isVisible());
+    QVERIFY(!sex->view()->isVisible());
+    QVERIFY(!dm->view()->isVisible());
+    QCOMPARE(sex->currentIndex(), sexShown);
+    QCOMPARE(dm->currentIndex(), dmShown);
+    QCOMPARE(mark->checkState(), marked);
+    QCOMPARE(box->text(), typed);
+
+    // Corrected, the field lets the clerk go on.
+    box->selectAll();
+    d.type(page == 1 ? QStringLiteral("20261231") : QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    messages->Clear();
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
 }
