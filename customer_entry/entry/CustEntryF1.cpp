@@ -484,7 +484,8 @@ void CustEntryF1::buildBase(QFrame* f)
     place(new QLabel(QStringLiteral("年")), f, QStringLiteral("lbl_LicenseNen"), kFieldL + 960, row(12), 400,
           kRowHeight);
 
-    caption(f, QStringLiteral("lbl_Base_16"), QStringLiteral("購入"), kCapL, row(13), kCapWidth);
+    // The heading of the purchase marks is the first of their titles.
+    lbl_Buy0 = caption(f, QStringLiteral("lbl_Buy_0"), QStringLiteral("お買上品"), kCapL, row(13), kCapWidth);
     for (int i = 0; i < 16; ++i) {
         const int left = kFieldL + (i % 8) * 1680, top = row(13 + i / 8);
         chk_Buy[i] = place(new QCheckBox, f, QStringLiteral("chk_Buy_%1").arg(i + 1), left, top, 300, kRowHeight);

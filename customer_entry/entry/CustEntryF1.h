@@ -396,7 +396,8 @@ private:
     QComboBox* cmb_DM = nullptr;
     QLineEdit* txt_License = nullptr;
     std::array<QCheckBox*, 16> chk_Buy{};
-    std::array<QLabel*, 16> lbl_Buy{};
+    QLabel* lbl_Buy0 = nullptr;           // the heading of the purchase marks
+    std::array<QLabel*, 16> lbl_Buy{};    // the titles of chk_Buy, 1 to 16
     QLineEdit* txt_Remarks = nullptr;
     std::array<QLineEdit*, 16> txt_Free{};
     int m_freeWidth = 0;  // a free item's field as designed, in pixels

@@ -2142,7 +2142,8 @@ void tst_CustEntry::freeItemsTakeWhatTheirKindShows()
              QStringLiteral("1234567|1200|1|-250|20270304"));
 }
 
-// The purchase boxes are titled with the first four bytes of their names.
+// The purchase boxes are titled with the first four bytes of their names,
+// under their heading "お買上品", the first of their titles.
 void tst_CustEntry::purchaseTitlesCutToFourBytes()
 {
     auto db = ShopTest::TestDb::sqlite();
@@ -2159,6 +2160,9 @@ void tst_CustEntry::purchaseTitlesCutToFourBytes()
     QCOMPARE(d.text(QStringLiteral("lbl_Buy_3")), QStringLiteral("A補"));   // a character is never split
     QVERIFY(d.child(QStringLiteral("chk_Buy_3"))->isEnabled());
     QVERIFY(!d.child(QStringLiteral("chk_Buy_4"))->isEnabled());
+    QCOMPARE(d.text(QStringLiteral("lbl_Buy_0")), QStringLiteral("お買上品"));
+    QVERIFY(d.child(QStringLiteral("lbl_Buy_0"))->isVisible());
+    QVERIFY(!d.child(QStringLiteral("lbl_Base_16")));
     d.fkey(12);
 }
 
