@@ -700,6 +700,9 @@ bool CustEntryF1::Load()
         if (!m.puob_SysParm->SyokanBlink())
             notice.setPointSizeF(notice.pointSizeF() - 1);
         lbl_InputSyokan->setFont(notice);
+        // The notice names the impressions by the title of their tab, an
+        // empty title too.
+        lbl_InputSyokan->setText(QString(kSyokanNotice).replace(QStringLiteral("所感"), pust_TabTitle[6]));
         prs_SyokanNotice();
         prs_ToolbarChange();
         prs_HearingLogLoad();
@@ -786,12 +789,13 @@ void CustEntryF1::prs_SetTabTitle()
         if (pust_TabTitle[std::size_t(t)].isEmpty())
             tab_Control->setTabVisible(t, false);
     }
-    if (!pust_TabTitle[6].isEmpty())
-        lbl_InputSyokan->setText(QString(kSyokanNotice).replace(QStringLiteral("所感"), pust_TabTitle[6].trimmed()));
 }
 
 void CustEntryF1::prf_SetContactKBN()
 {
+    // Definitions that cannot be read leave the list as it is.
+    if (m_define->DBStatus() != 0)
+        return;
     int defaultCd = 0;
     if (m_define->GetDEFINE(5) == 0)
         defaultCd = m_define->H_DEFAULT_CD();

@@ -3066,6 +3066,13 @@ void tst_CustEntry::impressionsNoticeBlinksOrStays()
         }
         QCOMPARE(stillNotice->font().pointSize(), size - 1);
         s.fkey(12);
+
+        // An impressions tab without a title leaves the notice without a name.
+        cn.Execute(QStringLiteral("DELETE FROM MITEMDTL WHERE D_ITEM_NO = 59 AND D_DETAIL_NO = 7"));
+        still.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        QCOMPARE(stillNotice->text(), QStringLiteral("が入力されています。"));
+        QVERIFY(!stillNotice->isHidden());
+        s.fkey(12);
     }
 }
 
