@@ -2470,7 +2470,8 @@ int CustEntryF1::codeLookUpList(QLineEdit* field)
     const int answer =
         m_define->GetDETAIL_List(field == ocx_FamilyCD ? 8 : 33, field->property(kCodeStore).toString());
     if (answer == 0) {
-        field->setText(m_define->D_DETAIL_NO());
+        // The code as the field keeps every code: four digits.
+        field->setText(Common::Format(m_define->D_DETAIL_NO(), QStringLiteral("0000")));
         (field == ocx_FamilyCD ? lbl_FamilyCD : lbl_TikuNM)->setText(m_define->D_DETAIL_NM());
     }
     return answer;

@@ -996,7 +996,8 @@ void tst_CustEntry::lookUpKeyFillsCodes()
     QVERIFY(t.form()->keyBar()->ButtonEnabled(4));
     answer = 0;
     d.fkey(4);
-    QCOMPARE(d.text(QStringLiteral("ocx_TikuCD")), QStringLiteral("12"));
+    // The code as the field keeps every code, four digits.
+    QCOMPARE(d.text(QStringLiteral("ocx_TikuCD")), QStringLiteral("0012"));
     QCOMPARE(d.text(QStringLiteral("lbl_TikuNM")), QStringLiteral("千代田地区"));
     QVERIFY(!d.hasFocus(QStringLiteral("ocx_TikuCD")));
     QVERIFY(!t.form()->keyBar()->ButtonEnabled(4));
