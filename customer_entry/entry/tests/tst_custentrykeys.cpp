@@ -56,13 +56,14 @@ QString row(Ado::Connection& cn, const QString& sql)
     return cells.join(QLatin1Char('|'));
 }
 
-void addCustomer(Ado::Connection& cn, qint64 key, const QString& name, qint64 familyKey, int familyKbn, int familyCnt)
+void addCustomer(Ado::Connection& cn, qint64 key, const QString& name, qint64 familyKey, int familyKbn, int familyCnt,
+                 const QString& store = kStore)
 {
     CustEntryTest::addTabTitles(cn);
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_CUSTOMER_NO, "
                               "CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_SEX, CUBS_FAMILY_KEY, CUBS_FAMILY_KBN, "
-                              "CUBS_FAMILY_CNT, CUBS_YOBI3) VALUES ('012', ") +
-               Ado::Sql::Integer(key) + QStringLiteral(", 0, ") + Ado::Sql::Text(QString::number(key)) +
+                              "CUBS_FAMILY_CNT, CUBS_YOBI3) VALUES (") +
+               Ado::Sql::Text(store) + QStringLiteral(", ") + Ado::Sql::Integer(key) + QStringLiteral(", 0, ") + Ado::Sql::Text(QString::number(key)) +
                QStringLiteral(", ") + Ado::Sql::Text(name) + QStringLiteral(", 'ｶ ﾅ', 1, ") +
                Ado::Sql::Integer(familyKey) + QStringLiteral(", ") + Ado::Sql::Integer(familyKbn) +
                QStringLiteral(", ") + Ado::Sql::Integer(familyCnt) + QStringLiteral(", 0)"));
@@ -362,6 +363,8 @@ void tst_CustEntryKeys::familyListIsGivenTheWork_data()
                 << QString::fromLatin1(work);
         };
         add("member, reference", "102", kbn_Sansyo, "1", "0", "101|2|0|012");
+        // The customer's own shop, not the terminal's.
+        add("member of another shop, reference", "106", kbn_Sansyo, "1", "0", "105|2|0|034");
         add("member, reference at head office", "102", kbn_Sansyo, "2", "0", "101|2|1|012");
         add("member, reference at a branch", "102", kbn_Sansyo, "2", "1", "101|2|0|012");
         add("member, reference, office unknown", "102", kbn_Sansyo, "2", "", "101|2|0|012");
@@ -388,6 +391,8 @@ void tst_CustEntryKeys::familyListIsGivenTheWork()
     addCustomer(cn, 102, QStringLiteral("山田　花子"), 101, 2, 0);
     addCustomer(cn, 103, QStringLiteral("川田　一郎"), 999, 1, 1);
     addCustomer(cn, 104, QStringLiteral("川田　二郎"), 103, 2, 0);
+    addCustomer(cn, 105, QStringLiteral("海野　一郎"), 105, 1, 1, QStringLiteral("034"));
+    addCustomer(cn, 106, QStringLiteral("海野　花子"), 105, 2, 0, QStringLiteral("034"));
     if (!office.isEmpty())
         setParm(cn, 1200, office);
     Platform::ScriptedMessageService messages;
