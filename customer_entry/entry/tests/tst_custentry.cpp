@@ -4912,6 +4912,16 @@ void tst_CustEntry::impressionsPageOfEachMode()
     }
     d.type(QStringLiteral("abc"));
     QCOMPARE(text->toPlainText() != before, editable);
+    // Enter makes a new line in impressions that can be changed; in those
+    // of a customer for reference it does nothing: no line, no box, the
+    // focus stays.
+    const QString typed = text->toPlainText();
+    messages.Clear();
+    d.enter();
+    QCOMPARE(text->toPlainText() != typed, editable);
+    QCOMPARE(text->toPlainText(), editable ? typed + QLatin1Char('\n') : typed);
+    QVERIFY2(d.hasFocus(QStringLiteral("txt_Syokan")), qPrintable(d.focusName()));
+    QCOMPARE(messages.Codes(), QStringList());
     // The base page again: locked in reference as it was.
     clickTab(d, 0);
     QCOMPARE(t.form()->currentTab(), 0);
