@@ -177,6 +177,7 @@ void CustEntryF1::Form_Initialize(const QString& slipCheckConnection)
 CustEntryF1::~CustEntryF1() = default;
 
 void CustEntryF1::setPostal(std::unique_ptr<OlivineC1> postal) { m_postal = std::move(postal); }
+void CustEntryF1::setDefine(std::unique_ptr<Outside::MasterLibC6> define) { m_define = std::move(define); }
 
 int CustEntryF1::msg(const QString& code, int buttons, const QString& title)
 {
@@ -813,10 +814,16 @@ void CustEntryF1::prf_SetContactKBN()
 
 void CustEntryF1::prf_SetBuyTitle()
 {
+    // Each start begins with the marks as designed: no title, every box
+    // open. Definitions that cannot be read leave them so.
     for (int i = 0; i < 16; ++i) {
         lbl_Buy[i]->setText(QString());
         lbl_Buy[i]->setProperty("Tag", QString());
+        lbl_Buy[i]->setEnabled(true);
+        chk_Buy[i]->setEnabled(true);
     }
+    if (m_define->DBStatus() != 0)
+        return;
     if (m_define->GetDETAIL_All(11) == 0) {
         for (int r = 1; r <= 16 && r <= m_define->DetailCount(); ++r) {
             const int code = m_define->DetailNumber(r).toInt();
@@ -837,6 +844,20 @@ void CustEntryF1::prf_SetBuyTitle()
 
 void CustEntryF1::prf_SetFreeTitle()
 {
+    // Each start begins with the items as designed: shown, without a title
+    // or a kind. Definitions that cannot be read leave them so: an item
+    // without a kind shows no value, takes no key and keeps its stored
+    // value at the save.
+    for (int i = 0; i < 16; ++i) {
+        lbl_Free[i]->setProperty("Tag", QString());
+        lbl_Free[i]->setText(QString());
+        for (QWidget* w : {static_cast<QWidget*>(lbl_Free[i]), static_cast<QWidget*>(txt_Free[i]),
+                           static_cast<QWidget*>(lbl_FreeNM[i])})
+            w->setVisible(true);
+        setFreeField(i, QString());
+    }
+    if (m_define->DBStatus() != 0)
+        return;
     for (int i = 0; i < 16; ++i) {
         QString kind;
         QString title;
@@ -854,33 +875,38 @@ void CustEntryF1::prf_SetFreeTitle()
         lbl_Free[i]->setVisible(shown);
         txt_Free[i]->setVisible(shown);
         lbl_FreeNM[i]->setVisible(shown && (kind == QLatin1String("2") || kind == QLatin1String("3")));
-        // Each kind's field as wide and as long as what it shows: numbers
-        // to the right, a whole number of 13 digits with its separators, a
-        // signed one of 11 digits, two decimals and its sign, a code of four
-        // digits, a date as the visit dates show one.
-        QLineEdit* f = txt_Free[i];
-        QRect box = f->geometry();
-        box.setWidth(m_freeWidth);
-        int length = 13;
-        Qt::Alignment align = Qt::AlignLeft;
-        if (kind == QLatin1String("1")) {
-            align = Qt::AlignRight;
-            length = 17;
-        } else if (kind == QLatin1String("2")) {
-            align = Qt::AlignRight;
-        } else if (kind == QLatin1String("3")) {
-            length = 4;
-            box.setWidth(f->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + Platform::TwipsToPixels(100));
-        } else if (kind == QLatin1String("4")) {
-            align = Qt::AlignRight;
-            length = 16;
-        } else if (kind == QLatin1String("5")) {
-            box.setWidth(ocx_VisitDate[0]->width());
-        }
-        f->setGeometry(box);
-        f->setAlignment(align | Qt::AlignVCenter);
-        f->setMaxLength(length);
+        setFreeField(i, kind);
     }
+}
+
+// Each kind's field as wide and as long as what it shows: numbers to the
+// right, a whole number of 13 digits with its separators, a signed one of 11
+// digits, two decimals and its sign, a code of four digits, a date as the
+// visit dates show one; without a kind, as designed.
+void CustEntryF1::setFreeField(int index, const QString& kind)
+{
+    QLineEdit* f = txt_Free[std::size_t(index)];
+    QRect box = f->geometry();
+    box.setWidth(m_freeWidth);
+    int length = 13;
+    Qt::Alignment align = Qt::AlignLeft;
+    if (kind == QLatin1String("1")) {
+        align = Qt::AlignRight;
+        length = 17;
+    } else if (kind == QLatin1String("2")) {
+        align = Qt::AlignRight;
+    } else if (kind == QLatin1String("3")) {
+        length = 4;
+        box.setWidth(f->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + Platform::TwipsToPixels(100));
+    } else if (kind == QLatin1String("4")) {
+        align = Qt::AlignRight;
+        length = 16;
+    } else if (kind == QLatin1String("5")) {
+        box.setWidth(ocx_VisitDate[0]->width());
+    }
+    f->setGeometry(box);
+    f->setAlignment(align | Qt::AlignVCenter);
+    f->setMaxLength(length);
 }
 
 // The base page from the customer: a failure is shown here and the fields
@@ -2063,7 +2089,7 @@ void CustEntryF1::prs_SetDataFree1()
         const QString kind = lbl_Free[std::size_t(i)]->property("Tag").toString();
         const QString t = ungrouped(txt_Free[std::size_t(i)]->text());
         // An item whose kind is unknown (no definition, or the definitions
-        // could not be read) is not on the screen: its value stays.
+        // could not be read) shows and takes nothing: its value stays.
         if (kind == QLatin1String("1"))
             c.setFREE(i + 1, t);
         else if (kind == QLatin1String("2"))

@@ -161,7 +161,19 @@ void CustEntryU1::setCaption(const QString& caption) { lbl_Free[0]->setText(capt
 
 void CustEntryU1::SetItemName(Outside::MasterLibC6* define)
 {
-    if (!define)
+    // Each start begins with the item as designed: no titles, every box
+    // open. Without definitions that can be read it stays so.
+    lbl_Free[0]->clear();
+    for (int b = 1; b <= 16; ++b) {
+        choice(b)->clear();
+        choice(b)->setProperty("Tag", QString());
+        for (QWidget* w : {static_cast<QWidget*>(choice(b)), static_cast<QWidget*>(box(b))}) {
+            w->setVisible(true);
+            w->setEnabled(true);
+        }
+    }
+    QFrame::setEnabled(true);
+    if (!define || define->DBStatus() != 0)
         return;
     const bool found = define->GetDEFINE(m_itemNo) == 0;
     if (found)

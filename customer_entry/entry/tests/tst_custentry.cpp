@@ -384,6 +384,7 @@ private slots:
     void kanaCheckedOnLeaving();
     void clickAfterARefusedLeaveDoesNothing_data();
     void clickAfterARefusedLeaveDoesNothing();
+    void definitionsThatCannotBeReadLeaveTheItemsAsDesigned();
     void savedAfterTheServerEndedTheConnections_data() { ShopTest::addEngineRows(); }
     void savedAfterTheServerEndedTheConnections();
     void remarksRefuseBytesPastTheLimit();
@@ -5863,4 +5864,61 @@ void tst_CustEntry::clickAfterARefusedLeaveDoesNothing()
     messages->Clear();
     leaveForm(d, t.ends);
     QCOMPARE(t.ends.size(), 1);
+}
+
+// Definitions that cannot be read at a start leave the purchase marks, the
+// free items and the choice items as designed: no titles, every mark and
+// choice open, the free items without a kind (shown empty, taking no key);
+// the save keeps the stored free values. Read again, they are titled.
+void tst_CustEntry::definitionsThatCannotBeReadLeaveTheItemsAsDesigned()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);  // purchase item 1 "メガネ"
+    Ado::Connection& cn = db->connection();
+    addFreeItems(cn);  // free items 1 "点数" and 3 "来店動機", choice items 17 and 18
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_1 = '25', CUBS_FREE_3 = '1' WHERE CUBS_UNIQUE_KEY = 101"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QWidget* freePage = d.child(QStringLiteral("fra_Free"));
+    auto* hobby = d.child<CustEntryU1>(QStringLiteral("ocx_Free17"));
+    auto* title = freePage->findChild<QLabel*>(QStringLiteral("lbl_Free_1"));
+    auto look = [&] {
+        return QStringList{d.text(QStringLiteral("lbl_Buy_1")),
+                           d.child(QStringLiteral("chk_Buy_2"))->isEnabled() ? QStringLiteral("2 open") : QStringLiteral("2 shut"),
+                           title->text(),
+                           title->property("Tag").toString(),
+                           d.text(QStringLiteral("txt_Free_1")),
+                           d.child(QStringLiteral("txt_Free_2"))->isHidden() ? QStringLiteral("2 hidden")
+                                                                             : QStringLiteral("2 shown"),
+                           hobby->Caption(),
+                           hobby->findChild<QWidget*>(QStringLiteral("chk_Free_2"))->isEnabledTo(hobby)
+                               ? QStringLiteral("choice 2 open")
+                               : QStringLiteral("choice 2 shut")};
+    };
+    QCOMPARE(look(), (QStringList{QStringLiteral("メガ"), QStringLiteral("2 shut"), QStringLiteral("点数"),
+                                  QStringLiteral("1"), QStringLiteral("25"), QStringLiteral("2 hidden"),
+                                  QStringLiteral("趣味"), QStringLiteral("choice 2 shut")}));
+    d.fkey(12);
+    d.settle();
+
+    QTemporaryDir dir;
+    t.form()->setDefine(std::make_unique<Outside::MasterLibC6>(QStringLiteral("Provider=SQLite;Data Source=") +
+                                                               dir.filePath(QStringLiteral("none/shop.db"))));
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    QCOMPARE(look(), (QStringList{QString(), QStringLiteral("2 open"), QString(), QString(), QString(),
+                                  QStringLiteral("2 shown"), QString(), QStringLiteral("choice 2 open")}));
+    QVERIFY(hobby->isEnabledTo(hobby->parentWidget()));
+    toPage(d, 1);
+    d.focus(QStringLiteral("txt_Free_1"));
+    d.type(QStringLiteral("7"));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QString());
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 2);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1, CUBS_FREE_3 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("25|1"));
 }
