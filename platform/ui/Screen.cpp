@@ -6,6 +6,7 @@
 #include "CentredDialog.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -77,9 +78,11 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type == QEvent::FocusAboutToChange) {
-            // The widget a click takes the focus from.
-            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-                m_clickLeft = qobject_cast<QWidget*>(watched);
+            // The widget a click takes the focus from, per window: the
+            // click that closes a box over the window is another's.
+            auto* from = qobject_cast<QWidget*>(watched);
+            if (from && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                m_clickLeft.insert(from->window(), from);
             return false;
         }
         if (type == QEvent::MouseButtonRelease && m_swallowed == watched) {
@@ -90,9 +93,11 @@ protected:
         if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) || !event->spontaneous())
             return false;
         m_swallowed = nullptr;
-        const QPointer<QWidget> left = std::exchange(m_clickLeft, nullptr);
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!left || !w || w->window()->windowType() == Qt::Popup)
+        if (!w || w->window()->windowType() == Qt::Popup)
+            return false;
+        const QPointer<QWidget> left = m_clickLeft.take(w->window());
+        if (!left)
             return false;
         QWidget* target = clickFocusTarget(w, static_cast<QMouseEvent*>(event)->position().toPoint());
         if (!target || target->window() != left->window())
@@ -133,7 +138,7 @@ private:
     }
 
     QPointer<QObject> m_swallowed;
-    QPointer<QWidget> m_clickLeft;
+    QHash<QWidget*, QPointer<QWidget>> m_clickLeft;
 };
 
 // A window the clerk works in: a form, a viewer, a preview; not a box of

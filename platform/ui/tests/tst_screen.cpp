@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include "QtMessageService.h"
 #include "QtPickList.h"
@@ -92,6 +93,7 @@ class CheckingF1 : public SampleF1 {
 public:
     bool realBox = true;
     bool toC = false;
+    bool boxClicked = false;  // the box closed by the clerk's click on its button
 
 protected:
     void lostFocus(QWidget* f) override
@@ -102,10 +104,14 @@ protected:
         if (realBox) {
             QDialog box(this);
             auto* ok = new QLineEdit(&box);
+            auto* button = new QPushButton(QStringLiteral("OK"), &box);
+            button->move(0, 40);
             box.show();
             QApplication::setActiveWindow(&box);
             ok->setFocus();
             QCoreApplication::processEvents();
+            if (boxClicked)
+                QTest::mouseClick(button, Qt::LeftButton);
             focusOn(toC ? static_cast<QWidget*>(c) : a);
         } else {
             focusOn(toC ? static_cast<QWidget*>(c) : a);
@@ -475,26 +481,25 @@ void tst_Screen::stepMovingTheFocusFromARefusingFieldLeavesItOnce()
 void tst_Screen::clickAfterARefusedLeaveDoesNothing_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("realBox");
+    QTest::addColumn<QString>("box");  // none, window, or window closed by a click
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QStringList>("log");
     const QStringList refused{QStringLiteral("out:txtA"), QStringLiteral("in:txtA")};
-    for (bool realBox : {true, false}) {
-        const QString how = realBox ? QStringLiteral(", box") : QStringLiteral(", no box");
+    for (const char* box : {"window", "window closed by a click", "none"})
         for (const char* control : {"tab_Control", "cmdRun", "cmbKind", "chkMark", "txtC"})
-            QTest::newRow(qPrintable(QStringLiteral("refused, click on ") + QLatin1String(control) + how))
-                << "bad" << realBox << control << "txtA" << refused;
-    }
+            QTest::newRow(qPrintable(QStringLiteral("refused, click on %1, box %2")
+                                         .arg(QLatin1String(control), QLatin1String(box))))
+                << "bad" << box << control << "txtA" << refused;
     // A field that lets the clerk go: the click acts.
     const QStringList left{QStringLiteral("out:txtA")};
-    QTest::newRow("left, click on a tab") << "good" << true << "tab_Control" << "tab_Control"
+    QTest::newRow("left, click on a tab") << "good" << "window" << "tab_Control" << "tab_Control"
                                           << (left + QStringList{QStringLiteral("tab:1")});
-    QTest::newRow("left, click on the button") << "good" << true << "cmdRun" << "cmdRun"
+    QTest::newRow("left, click on the button") << "good" << "window" << "cmdRun" << "cmdRun"
                                                << (left + QStringList{QStringLiteral("pressed")});
-    QTest::newRow("left, click on the box") << "good" << true << "chkMark" << "chkMark"
+    QTest::newRow("left, click on the box") << "good" << "window" << "chkMark" << "chkMark"
                                             << (left + QStringList{QStringLiteral("marked")});
-    QTest::newRow("left, click on a field") << "good" << true << "txtC" << "txtC"
+    QTest::newRow("left, click on a field") << "good" << "window" << "txtC" << "txtC"
                                             << (left + QStringList{QStringLiteral("in:txtC")});
 }
 
@@ -507,12 +512,13 @@ void tst_Screen::clickAfterARefusedLeaveDoesNothing_data()
 void tst_Screen::clickAfterARefusedLeaveDoesNothing()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, realBox);
+    QFETCH(QString, box);
     QFETCH(QString, control);
     QFETCH(QString, focus);
     QFETCH(QStringList, log);
     ClickingF1 f;
-    f.realBox = realBox;
+    f.realBox = box != u"none";
+    f.boxClicked = box.contains(u"click");
     FormDriver d(&f);
     d.focus(QStringLiteral("txtA"));
     d.type(typed);
