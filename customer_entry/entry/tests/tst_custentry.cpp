@@ -384,6 +384,7 @@ private slots:
     void kanaCheckedOnLeaving();
     void clickAfterARefusedLeaveDoesNothing_data();
     void clickAfterARefusedLeaveDoesNothing();
+    void definitionsThatCannotBeReadLeaveTheItemsAsDesigned_data() { ShopTest::addEngineRows(); }
     void definitionsThatCannotBeReadLeaveTheItemsAsDesigned();
     void savedAfterTheServerEndedTheConnections_data() { ShopTest::addEngineRows(); }
     void savedAfterTheServerEndedTheConnections();
@@ -5872,7 +5873,7 @@ void tst_CustEntry::clickAfterARefusedLeaveDoesNothing()
 // the save keeps the stored free values. Read again, they are titled.
 void tst_CustEntry::definitionsThatCannotBeReadLeaveTheItemsAsDesigned()
 {
-    auto db = ShopTest::TestDb::sqlite();
+    SHOP_TEST_DB(db);
     prepare(*db);  // purchase item 1 "メガネ"
     Ado::Connection& cn = db->connection();
     addFreeItems(cn);  // free items 1 "点数" and 3 "来店動機", choice items 17 and 18
