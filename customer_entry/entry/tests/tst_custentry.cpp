@@ -3634,9 +3634,10 @@ void tst_CustEntry::choiceItemKeepsItsLook()
     QCOMPARE(back.ItemNo(), 29);
 }
 
-// A free date that is no date stops every save, not only key 01's: the
-// list key's save after Yes and a history screen closing with "save" meet
-// the same refusal, and the stored date stays.
+// A free date that is no date stops key 01's save, and the clicks that would
+// lead on to the other saves (the base page with its list key, a history
+// screen closing with "save") are refused on leaving the date: the clerk
+// stays in it on its page, and the stored date stays.
 void tst_CustEntry::freeDateKeptOnEverySave()
 {
     SHOP_TEST_DB(db);
@@ -3655,7 +3656,7 @@ void tst_CustEntry::freeDateKeptOnEverySave()
         history = h.get();
         return std::unique_ptr<HistoryScreen>(std::move(h));
     });
-    for (const char* path : {"key 01", "list key", "history screen"}) {
+    for (const char* path : {"key 01", "base page", "history screen"}) {
         const QString way = QString::fromLatin1(path);
         history = nullptr;
         t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emGaitou1run, QString());
@@ -3671,20 +3672,11 @@ void tst_CustEntry::freeDateKeptOnEverySave()
         messages.Clear();
         if (way == QLatin1String("key 01")) {
             d.fkey(1);
-        } else if (way == QLatin1String("list key")) {
-            // Clicked away to the base page: the date is refused on leaving
-            // but stays in the field.
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-            d.settle();
-            QCOMPARE(t.form()->currentTab(), 0);
-            d.fkey(8);
         } else {
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+            QTest::mouseClick(tabs, Qt::LeftButton, {},
+                              tabs->tabRect(way == QLatin1String("base page") ? 0 : 3).center());
             d.settle();
-            QVERIFY2(history, path);
-            history->close(10);
-            d.settle();
-            FormDriver back(t.form());  // the form shown again takes the keys
+            QVERIFY2(!history, path);
         }
         d.settle();
         QVERIFY2(!messages.Codes().isEmpty() && messages.Codes().constLast() == QLatin1String("21001"),
