@@ -257,7 +257,7 @@ private:
     void LoadContact(Common::CustomerKey key);
     void LoadHocho(Common::CustomerKey key);
     bool LoadSale(Common::CustomerKey key, int kind, std::shared_ptr<CustStoreC10>& collection);
-    void ReportDbError(const QString& code, const QString& source);
+    void ReportDbError(const QString& code, const QString& source, const QString& cause = {});
 
     // Save steps.
     bool QueueSave();

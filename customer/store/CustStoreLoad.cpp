@@ -8,6 +8,8 @@
 #include "StoreValues.h"
 #include "SysCommon.h"
 
+#include <QDebug>
+
 using namespace CustStoreLib::Val;
 using CustLookupLib::emRetSuccess;
 using CustLookupLib::KeyedRow;
@@ -36,8 +38,14 @@ void CustStoreC1::setTrace(const std::function<void(const QString&)>& trace)
     m_writer->setTrace(trace);
 }
 
-void CustStoreC1::ReportDbError(const QString& code, const QString& source)
+// The box of a failed step: its code, the failing procedure and what the
+// connection listed. The customer object hands its common services no error
+// of its own, so the box carries no line of the error caught; support staff
+// find that in the log.
+void CustStoreC1::ReportDbError(const QString& code, const QString& source, const QString& cause)
 {
+    if (!cause.isEmpty())
+        qWarning().noquote() << source << cause;
     const Ado::Errors none;
     m_sysCommon->DBERRDSP(code, m_dbCon ? m_dbCon->errors() : none, 0, source);
 }
@@ -63,6 +71,7 @@ qint32 CustStoreC1::GetSale(const QString& UniqueKey) { return GetSale(KeyOfText
 
 qint32 CustStoreC1::GetCustomer(Common::CustomerKey UniqueKey, emReadMode ReadMode)
 {
+    QString cause;
     try {
         const auto found = m_reader->GetBaseData(UniqueKey);
         if (found == CustLookupLib::emRetNoData)
@@ -92,11 +101,11 @@ qint32 CustStoreC1::GetCustomer(Common::CustomerKey UniqueKey, emReadMode ReadMo
         LoadSale(UniqueKey, 4, m_uriageHocho);
         return 1;
     } catch (const Platform::ComError& e) {
-        m_sysCommon->setErrObject(e);
+        cause = e.Description();
     } catch (const std::exception& e) {
-        m_sysCommon->setErrObject(Platform::errInvalidArgument, QString::fromUtf8(e.what()));
+        cause = QString::fromUtf8(e.what());
     }
-    ReportDbError(QStringLiteral("11001"), QStringLiteral("CustStoreC1:GetCustomer Method"));
+    ReportDbError(QStringLiteral("11001"), QStringLiteral("CustStoreC1:GetCustomer Method"), cause);
     return -1;
 }
 

@@ -405,6 +405,7 @@ qint32 CustStoreC1::Update()
 qint32 CustStoreC1::Delete()
 {
     qint32 result = -1;
+    QString cause;
     try {
         m_writer->Initialize();
         m_writer->setDBCon(m_dbCon);
@@ -429,11 +430,11 @@ qint32 CustStoreC1::Delete()
         if (m_writer->DelExecute(m_uniqueKey) == 0)
             return 0;
     } catch (const Platform::ComError& e) {
-        m_sysCommon->setErrObject(e);
+        cause = e.Description();
     } catch (const std::exception& e) {
-        m_sysCommon->setErrObject(Platform::errInvalidArgument, QString::fromUtf8(e.what()));
+        cause = QString::fromUtf8(e.what());
     }
-    ReportDbError(QStringLiteral("11015"), QStringLiteral("CustStoreC1:Delete Method"));
+    ReportDbError(QStringLiteral("11015"), QStringLiteral("CustStoreC1:Delete Method"), cause);
     return result;
 }
 

@@ -177,6 +177,7 @@ void CustEntryF1::Form_Initialize(const QString& slipCheckConnection)
 CustEntryF1::~CustEntryF1() = default;
 
 void CustEntryF1::setPostal(std::unique_ptr<OlivineC1> postal) { m_postal = std::move(postal); }
+void CustEntryF1::setDefine(std::unique_ptr<Outside::MasterLibC6> define) { m_define = std::move(define); }
 
 int CustEntryF1::msg(const QString& code, int buttons, const QString& title)
 {
@@ -484,7 +485,8 @@ void CustEntryF1::buildBase(QFrame* f)
     place(new QLabel(QStringLiteral("年")), f, QStringLiteral("lbl_LicenseNen"), kFieldL + 960, row(12), 400,
           kRowHeight);
 
-    caption(f, QStringLiteral("lbl_Base_16"), QStringLiteral("購入"), kCapL, row(13), kCapWidth);
+    // The heading of the purchase marks is the first of their titles.
+    lbl_Buy0 = caption(f, QStringLiteral("lbl_Buy_0"), QStringLiteral("お買上品"), kCapL, row(13), kCapWidth);
     for (int i = 0; i < 16; ++i) {
         const int left = kFieldL + (i % 8) * 1680, top = row(13 + i / 8);
         chk_Buy[i] = place(new QCheckBox, f, QStringLiteral("chk_Buy_%1").arg(i + 1), left, top, 300, kRowHeight);
@@ -699,6 +701,9 @@ bool CustEntryF1::Load()
         if (!m.puob_SysParm->SyokanBlink())
             notice.setPointSizeF(notice.pointSizeF() - 1);
         lbl_InputSyokan->setFont(notice);
+        // The notice names the impressions by the title of their tab, an
+        // empty title too.
+        lbl_InputSyokan->setText(QString(kSyokanNotice).replace(QStringLiteral("所感"), pust_TabTitle[6]));
         prs_SyokanNotice();
         prs_ToolbarChange();
         prs_HearingLogLoad();
@@ -785,12 +790,13 @@ void CustEntryF1::prs_SetTabTitle()
         if (pust_TabTitle[std::size_t(t)].isEmpty())
             tab_Control->setTabVisible(t, false);
     }
-    if (!pust_TabTitle[6].isEmpty())
-        lbl_InputSyokan->setText(QString(kSyokanNotice).replace(QStringLiteral("所感"), pust_TabTitle[6].trimmed()));
 }
 
 void CustEntryF1::prf_SetContactKBN()
 {
+    // Definitions that cannot be read leave the list as it is.
+    if (m_define->DBStatus() != 0)
+        return;
     int defaultCd = 0;
     if (m_define->GetDEFINE(5) == 0)
         defaultCd = m_define->H_DEFAULT_CD();
@@ -808,10 +814,16 @@ void CustEntryF1::prf_SetContactKBN()
 
 void CustEntryF1::prf_SetBuyTitle()
 {
+    // Each start begins with the marks as designed: no title, every box
+    // open. Definitions that cannot be read leave them so.
     for (int i = 0; i < 16; ++i) {
         lbl_Buy[i]->setText(QString());
         lbl_Buy[i]->setProperty("Tag", QString());
+        lbl_Buy[i]->setEnabled(true);
+        chk_Buy[i]->setEnabled(true);
     }
+    if (m_define->DBStatus() != 0)
+        return;
     if (m_define->GetDETAIL_All(11) == 0) {
         for (int r = 1; r <= 16 && r <= m_define->DetailCount(); ++r) {
             const int code = m_define->DetailNumber(r).toInt();
@@ -832,6 +844,20 @@ void CustEntryF1::prf_SetBuyTitle()
 
 void CustEntryF1::prf_SetFreeTitle()
 {
+    // Each start begins with the items as designed: shown, without a title
+    // or a kind. Definitions that cannot be read leave them so: an item
+    // without a kind shows no value, takes no key and keeps its stored
+    // value at the save.
+    for (int i = 0; i < 16; ++i) {
+        lbl_Free[i]->setProperty("Tag", QString());
+        lbl_Free[i]->setText(QString());
+        for (QWidget* w : {static_cast<QWidget*>(lbl_Free[i]), static_cast<QWidget*>(txt_Free[i]),
+                           static_cast<QWidget*>(lbl_FreeNM[i])})
+            w->setVisible(true);
+        setFreeField(i, QString());
+    }
+    if (m_define->DBStatus() != 0)
+        return;
     for (int i = 0; i < 16; ++i) {
         QString kind;
         QString title;
@@ -849,33 +875,38 @@ void CustEntryF1::prf_SetFreeTitle()
         lbl_Free[i]->setVisible(shown);
         txt_Free[i]->setVisible(shown);
         lbl_FreeNM[i]->setVisible(shown && (kind == QLatin1String("2") || kind == QLatin1String("3")));
-        // Each kind's field as wide and as long as what it shows: numbers
-        // to the right, a whole number of 13 digits with its separators, a
-        // signed one of 11 digits, two decimals and its sign, a code of four
-        // digits, a date as the visit dates show one.
-        QLineEdit* f = txt_Free[i];
-        QRect box = f->geometry();
-        box.setWidth(m_freeWidth);
-        int length = 13;
-        Qt::Alignment align = Qt::AlignLeft;
-        if (kind == QLatin1String("1")) {
-            align = Qt::AlignRight;
-            length = 17;
-        } else if (kind == QLatin1String("2")) {
-            align = Qt::AlignRight;
-        } else if (kind == QLatin1String("3")) {
-            length = 4;
-            box.setWidth(f->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + Platform::TwipsToPixels(100));
-        } else if (kind == QLatin1String("4")) {
-            align = Qt::AlignRight;
-            length = 16;
-        } else if (kind == QLatin1String("5")) {
-            box.setWidth(ocx_VisitDate[0]->width());
-        }
-        f->setGeometry(box);
-        f->setAlignment(align | Qt::AlignVCenter);
-        f->setMaxLength(length);
+        setFreeField(i, kind);
     }
+}
+
+// Each kind's field as wide and as long as what it shows: numbers to the
+// right, a whole number of 13 digits with its separators, a signed one of 11
+// digits, two decimals and its sign, a code of four digits, a date as the
+// visit dates show one; without a kind, as designed.
+void CustEntryF1::setFreeField(int index, const QString& kind)
+{
+    QLineEdit* f = txt_Free[std::size_t(index)];
+    QRect box = f->geometry();
+    box.setWidth(m_freeWidth);
+    int length = 13;
+    Qt::Alignment align = Qt::AlignLeft;
+    if (kind == QLatin1String("1")) {
+        align = Qt::AlignRight;
+        length = 17;
+    } else if (kind == QLatin1String("2")) {
+        align = Qt::AlignRight;
+    } else if (kind == QLatin1String("3")) {
+        length = 4;
+        box.setWidth(f->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + Platform::TwipsToPixels(100));
+    } else if (kind == QLatin1String("4")) {
+        align = Qt::AlignRight;
+        length = 16;
+    } else if (kind == QLatin1String("5")) {
+        box.setWidth(ocx_VisitDate[0]->width());
+    }
+    f->setGeometry(box);
+    f->setAlignment(align | Qt::AlignVCenter);
+    f->setMaxLength(length);
 }
 
 // The base page from the customer: a failure is shown here and the fields
@@ -1915,18 +1946,22 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
     nextControl();
 }
 
-// A click on a purchase title marks or clears its box (a grayed box stays
-// grayed) and gives it the focus; a disabled box is left as it is.
+// A click on a purchase title gives its box the focus and marks or clears
+// it (a grayed box stays grayed); a disabled box is left as it is.
 void CustEntryF1::prs_BuyLabelClick(int index)
 {
     QCheckBox* box = chk_Buy[std::size_t(index)];
     if (!box->isEnabled())
         return;
+    // The box takes the focus first: a field that refuses to be left keeps
+    // the clerk, and the click marks nothing.
+    focusOn(box);
+    if (box->window()->focusWidget() != box)
+        return;
     if (box->checkState() == Qt::Unchecked)
         box->setCheckState(Qt::Checked);
     else if (box->checkState() == Qt::Checked)
         box->setCheckState(Qt::Unchecked);
-    focusOn(box);
 }
 
 // The relation code: its name from the code list; a code list that cannot
@@ -2085,7 +2120,7 @@ void CustEntryF1::prs_SetDataFree1()
         const QString kind = lbl_Free[std::size_t(i)]->property("Tag").toString();
         const QString t = ungrouped(txt_Free[std::size_t(i)]->text());
         // An item whose kind is unknown (no definition, or the definitions
-        // could not be read) is not on the screen: its value stays.
+        // could not be read) shows and takes nothing: its value stays.
         if (kind == QLatin1String("1"))
             c.setFREE(i + 1, t);
         else if (kind == QLatin1String("2"))
@@ -2492,7 +2527,8 @@ int CustEntryF1::codeLookUpList(QLineEdit* field)
     const int answer =
         m_define->GetDETAIL_List(field == ocx_FamilyCD ? 8 : 33, field->property(kCodeStore).toString());
     if (answer == 0) {
-        field->setText(m_define->D_DETAIL_NO());
+        // The code as the field keeps every code: four digits.
+        field->setText(Common::Format(m_define->D_DETAIL_NO(), QStringLiteral("0000")));
         (field == ocx_FamilyCD ? lbl_FamilyCD : lbl_TikuNM)->setText(m_define->D_DETAIL_NM());
     }
     return answer;

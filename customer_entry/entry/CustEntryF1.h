@@ -63,6 +63,8 @@ public:
     void setHistoryScreens(HistoryScreenMaker maker) { m_historyMaker = std::move(maker); }
     // The postal data (the settings' file when none is set).
     void setPostal(std::unique_ptr<OlivineC1> postal);
+    // The reader of the definitions (tests give one that cannot be read).
+    void setDefine(std::unique_ptr<Outside::MasterLibC6> define);
 
     // What the registration class hands the form once: the terminal's
     // record lock (a customer the form switches to is locked with it) and
@@ -166,6 +168,7 @@ private:
     void prf_SetContactKBN();
     void prf_SetBuyTitle();
     void prf_SetFreeTitle();
+    void setFreeField(int index, const QString& kind);
     void prs_SetDisplayBase();
     void displayBase();
     void prs_SetDisplayFree1();
@@ -397,7 +400,8 @@ private:
     QComboBox* cmb_DM = nullptr;
     QLineEdit* txt_License = nullptr;
     std::array<QCheckBox*, 16> chk_Buy{};
-    std::array<QLabel*, 16> lbl_Buy{};
+    QLabel* lbl_Buy0 = nullptr;           // the heading of the purchase marks
+    std::array<QLabel*, 16> lbl_Buy{};    // the titles of chk_Buy, 1 to 16
     QLineEdit* txt_Remarks = nullptr;
     std::array<QLineEdit*, 16> txt_Free{};
     int m_freeWidth = 0;  // a free item's field as designed, in pixels

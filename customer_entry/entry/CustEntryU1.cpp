@@ -161,7 +161,19 @@ void CustEntryU1::setCaption(const QString& caption) { lbl_Free[0]->setText(capt
 
 void CustEntryU1::SetItemName(Outside::MasterLibC6* define)
 {
-    if (!define)
+    // Each start begins with the item as designed: no titles, every box
+    // open. Without definitions that can be read it stays so.
+    lbl_Free[0]->clear();
+    for (int b = 1; b <= 16; ++b) {
+        choice(b)->clear();
+        choice(b)->setProperty("Tag", QString());
+        for (QWidget* w : {static_cast<QWidget*>(choice(b)), static_cast<QWidget*>(box(b))}) {
+            w->setVisible(true);
+            w->setEnabled(true);
+        }
+    }
+    QFrame::setEnabled(true);
+    if (!define || define->DBStatus() != 0)
         return;
     const bool found = define->GetDEFINE(m_itemNo) == 0;
     if (found)
@@ -236,9 +248,12 @@ bool CustEntryU1::eventFilter(QObject* watched, QEvent* event)
             return false;
         }
         if (watched == choice(b) && event->type() == QEvent::MouseButtonPress) {
+            // The box takes the focus first: a field that refuses to be
+            // left keeps the clerk, and the click marks nothing.
             if (box(b)->isEnabled()) {
-                box(b)->toggle();
                 box(b)->setFocus(Qt::MouseFocusReason);
+                if (box(b)->window()->focusWidget() == box(b))
+                    box(b)->toggle();
             }
             return true;
         }

@@ -60,8 +60,8 @@ public:
     void setCaption(const QString& caption);
     qint32 ItemNo() const { return m_itemNo; }
     void setItemNo(qint32 itemNo);
-    // Title and choices from the definitions; nothing changes when they
-    // cannot be read.
+    // Title and choices from the definitions; without definitions that can
+    // be read (or none given) the item stays as designed.
     void SetItemName(Outside::MasterLibC6* define);
 
     // The stored look: each key read against its default (the font of the

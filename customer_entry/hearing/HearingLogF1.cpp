@@ -974,7 +974,7 @@ void HearingLogF1::lostFocus(QWidget* field)
             if (Platform::MsgBox(QStringLiteral("入力した店舗ｺｰﾄﾞが自店舗ｺｰﾄﾞと異なりますがよろしいですか？"),
                                  Platform::vbOKCancel | Platform::vbDefaultButton2,
                                  QStringLiteral("顧客登録自店舗確認")) == Platform::vbCancel)
-                QTimer::singleShot(0, txt_ToriTenpoCD, [this] { focusOn(txt_ToriTenpoCD); });
+                focusOn(txt_ToriTenpoCD);
         }
     } else if (field == ocx_DoctorCD) {
         if (!Common::IsNumeric(ocx_DoctorCD->text()))

@@ -6,6 +6,8 @@
 #include "CentredDialog.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QMouseEvent>
 #include <QPointer>
 
 namespace Platform {
@@ -52,6 +54,93 @@ private:
     using QObject::QObject;
 };
 
+// A click that gives a control the focus acts on that control only when the
+// focus got there. Qt gives the focus first and then hands the click on: the
+// field the clerk leaves runs its leave rule in between, and a rule that
+// refuses (its message shown, the focus put back on the field) keeps the
+// clerk there; the click then does nothing more (a tab is not turned, a
+// button not pressed, a list not dropped down, a box not ticked, a grid's
+// cell not chosen). A control that hands the focus it got on to another (a
+// grid to its cell's editor) keeps its click. One for the program.
+class RefusedClickWatch : public QObject {
+public:
+    static void Install()
+    {
+        static QPointer<RefusedClickWatch> watch;
+        if (!watch) {
+            watch = new RefusedClickWatch(qApp);
+            qApp->installEventFilter(watch);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusAboutToChange) {
+            // The widget a click takes the focus from, per window: the
+            // click that closes a box over the window is another's.
+            auto* from = qobject_cast<QWidget*>(watched);
+            if (from && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                m_clickLeft.insert(from->window(), from);
+            return false;
+        }
+        if (type == QEvent::MouseButtonRelease && m_swallowed == watched) {
+            // The release that ends a click taken away goes with it.
+            m_swallowed = nullptr;
+            return true;
+        }
+        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) || !event->spontaneous())
+            return false;
+        m_swallowed = nullptr;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window()->windowType() == Qt::Popup)
+            return false;
+        const QPointer<QWidget> left = m_clickLeft.take(w->window());
+        if (!left)
+            return false;
+        QWidget* target = clickFocusTarget(w, static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (!target || target->window() != left->window())
+            return false;
+        QWidget* taker = target;
+        while (taker->focusProxy())
+            taker = taker->focusProxy();
+        // The focus back on the widget the click took it from: a refused
+        // leave.
+        QWidget* now = target->window()->focusWidget();
+        if (now != left || now == target || now == taker || target->isAncestorOf(now))
+            return false;
+        m_swallowed = w;
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+
+    // The control a click at `at` of `w` gives the focus to, as Qt chooses
+    // it: `w` or the nearest of its parents under the click that takes the
+    // focus by a click (through its focus proxy); none when a parent on the
+    // way holds the focus already.
+    static QWidget* clickFocusTarget(QWidget* w, QPoint at)
+    {
+        for (QWidget* f = w; f; f = f->parentWidget()) {
+            QWidget* proxy = f;
+            while (proxy->focusProxy())
+                proxy = proxy->focusProxy();
+            if (f->isEnabled() && f->rect().contains(at) && (f->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus &&
+                (proxy->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
+                return f;
+            if (f->isWindow() || proxy->hasFocus())
+                return nullptr;
+            at += f->pos();
+        }
+        return nullptr;
+    }
+
+    QPointer<QObject> m_swallowed;
+    QHash<QWidget*, QPointer<QWidget>> m_clickLeft;
+};
+
 // A window the clerk works in: a form, a viewer, a preview; not a box of
 // the message service, a pop-up, a tooltip or a tool window.
 bool IsWorkWindow(const QWidget* w)
@@ -79,6 +168,7 @@ Screen::Screen(const QString& name, int widthTwips, int heightTwips, QWidget* pa
             [this](int key) { guard(m_keyHandler, [&] { keyClick(key); }); });
     connect(qApp, &QApplication::focusChanged, this, &Screen::onFocusChanged);
     WindowWatch* watch = WindowWatch::Get();
+    RefusedClickWatch::Install();
     connect(watch, &WindowWatch::activated, this, &Screen::windowActivated);
     connect(watch, &WindowWatch::hidden, this, &Screen::windowHidden);
 }
@@ -164,6 +254,15 @@ void Screen::focusOn(QWidget* control)
     if (!control || !control->isEnabled() || !control->isVisibleTo(control->window()))
         return;
     control->setFocus(Qt::TabFocusReason);
+    // The field left may have refused to be left (its box shown, the focus
+    // put back on it): then the control was never entered, and the field
+    // is not left a second time.
+    QWidget* taker = control;
+    while (taker->focusProxy())
+        taker = taker->focusProxy();
+    QWidget* now = control->window()->focusWidget();
+    if (now != control && now != taker && !control->isAncestorOf(now))
+        return;
     if (auto* screen = qobject_cast<Screen*>(control->window()))
         screen->movedUnderABox(control);
 }

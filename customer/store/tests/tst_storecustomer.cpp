@@ -266,6 +266,28 @@ private slots:
         QCOMPARE(m_msgs->Last().source, own.second);
     }
 
+    // A deletion that fails shows 11015 with the failing procedure and what
+    // the connection listed; the customer object hands its common services
+    // no error of its own, so the cause caught (here the system parameters
+    // of the exchange queue, which cannot be read) is no line of the box.
+    void failedDeletionShowsNoCaughtError()
+    {
+        struct Unreadable : SysCommon::SysCommonC2 {
+            Unreadable() : SysCommonC2(QString()) {}
+            int GetSysParm(qint16) override { return -1; }
+        };
+        Outside::ScopedRegistration<SysCommon::SysCommonC2> unreadable(
+            QStringLiteral("SysCommon.SysCommonC2"), [] { return std::make_shared<Unreadable>(); });
+        CustStoreC1 c;
+        c.setCreateMenteTRN(true);
+        QCOMPARE(c.Delete(), -1);
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("11015")});
+        QCOMPARE(m_msgs->Last().source, QStringLiteral("CustStoreC1:Delete Method"));
+        const QStringList lines = m_msgs->Last().text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.last(), QStringLiteral("発生場所：CustStoreC1:Delete Method"));
+    }
+
     // The components the customer object makes by their names as it is
     // made: its messages, the system parameters that say whether the add-in
     // mirrors the saves (1090), and the mirror when it does. One that

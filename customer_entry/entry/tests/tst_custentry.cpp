@@ -392,6 +392,10 @@ private slots:
     void longImpressionsSaved_data() { ShopTest::addEngineRows(); }
     void longImpressionsSaved();
     void kanaCheckedOnLeaving();
+    void clickAfterARefusedLeaveDoesNothing_data();
+    void clickAfterARefusedLeaveDoesNothing();
+    void definitionsThatCannotBeReadLeaveTheItemsAsDesigned_data() { ShopTest::addEngineRows(); }
+    void definitionsThatCannotBeReadLeaveTheItemsAsDesigned();
     void savedAfterTheServerEndedTheConnections_data() { ShopTest::addEngineRows(); }
     void savedAfterTheServerEndedTheConnections();
     void remarksRefuseBytesPastTheLimit();
@@ -1006,7 +1010,8 @@ void tst_CustEntry::lookUpKeyFillsCodes()
     QVERIFY(t.form()->keyBar()->ButtonEnabled(4));
     answer = 0;
     d.fkey(4);
-    QCOMPARE(d.text(QStringLiteral("ocx_TikuCD")), QStringLiteral("12"));
+    // The code as the field keeps every code, four digits.
+    QCOMPARE(d.text(QStringLiteral("ocx_TikuCD")), QStringLiteral("0012"));
     QCOMPARE(d.text(QStringLiteral("lbl_TikuNM")), QStringLiteral("千代田地区"));
     QVERIFY(!d.hasFocus(QStringLiteral("ocx_TikuCD")));
     QVERIFY(!t.form()->keyBar()->ButtonEnabled(4));
@@ -2152,7 +2157,8 @@ void tst_CustEntry::freeItemsTakeWhatTheirKindShows()
              QStringLiteral("1234567|1200|1|-250|20270304"));
 }
 
-// The purchase boxes are titled with the first four bytes of their names.
+// The purchase boxes are titled with the first four bytes of their names,
+// under their heading "お買上品", the first of their titles.
 void tst_CustEntry::purchaseTitlesCutToFourBytes()
 {
     auto db = ShopTest::TestDb::sqlite();
@@ -2169,6 +2175,9 @@ void tst_CustEntry::purchaseTitlesCutToFourBytes()
     QCOMPARE(d.text(QStringLiteral("lbl_Buy_3")), QStringLiteral("A補"));   // a character is never split
     QVERIFY(d.child(QStringLiteral("chk_Buy_3"))->isEnabled());
     QVERIFY(!d.child(QStringLiteral("chk_Buy_4"))->isEnabled());
+    QCOMPARE(d.text(QStringLiteral("lbl_Buy_0")), QStringLiteral("お買上品"));
+    QVERIFY(d.child(QStringLiteral("lbl_Buy_0"))->isVisible());
+    QVERIFY(!d.child(QStringLiteral("lbl_Base_16")));
     d.fkey(12);
 }
 
@@ -3068,6 +3077,13 @@ void tst_CustEntry::impressionsNoticeBlinksOrStays()
         }
         QCOMPARE(stillNotice->font().pointSize(), size - 1);
         s.fkey(12);
+
+        // An impressions tab without a title leaves the notice without a name.
+        cn.Execute(QStringLiteral("DELETE FROM MITEMDTL WHERE D_ITEM_NO = 59 AND D_DETAIL_NO = 7"));
+        still.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        QCOMPARE(stillNotice->text(), QStringLiteral("が入力されています。"));
+        QVERIFY(!stillNotice->isHidden());
+        s.fkey(12);
     }
 }
 
@@ -3626,9 +3642,10 @@ void tst_CustEntry::choiceItemKeepsItsLook()
     QCOMPARE(back.ItemNo(), 29);
 }
 
-// A free date that is no date stops every save, not only key 01's: the
-// list key's save after Yes and a history screen closing with "save" meet
-// the same refusal, and the stored date stays.
+// A free date that is no date stops key 01's save, and the clicks that would
+// lead on to the other saves (the base page with its list key, a history
+// screen closing with "save") are refused on leaving the date: the clerk
+// stays in it on its page, and the stored date stays.
 void tst_CustEntry::freeDateKeptOnEverySave()
 {
     SHOP_TEST_DB(db);
@@ -3643,7 +3660,7 @@ void tst_CustEntry::freeDateKeptOnEverySave()
     Terminal t(*db, m_postal);
     HistoryDouble* history = nullptr;
     historyDoubles(t, history);
-    for (const char* path : {"key 01", "list key", "history screen"}) {
+    for (const char* path : {"key 01", "base page", "history screen"}) {
         const QString way = QString::fromLatin1(path);
         history = nullptr;
         t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emGaitou1run, QString());
@@ -3659,20 +3676,11 @@ void tst_CustEntry::freeDateKeptOnEverySave()
         messages.Clear();
         if (way == QLatin1String("key 01")) {
             d.fkey(1);
-        } else if (way == QLatin1String("list key")) {
-            // Clicked away to the base page: the date is refused on leaving
-            // but stays in the field.
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-            d.settle();
-            QCOMPARE(t.form()->currentTab(), 0);
-            d.fkey(8);
         } else {
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+            QTest::mouseClick(tabs, Qt::LeftButton, {},
+                              tabs->tabRect(way == QLatin1String("base page") ? 0 : 3).center());
             d.settle();
-            QVERIFY2(history, path);
-            history->close(10);
-            d.settle();
-            FormDriver back(t.form());  // the form shown again takes the keys
+            QVERIFY2(!history, path);
         }
         d.settle();
         QVERIFY2(!messages.Codes().isEmpty() && messages.Codes().constLast() == QLatin1String("21001"),
@@ -4998,6 +5006,16 @@ void tst_CustEntry::impressionsPageOfEachMode()
     }
     d.type(QStringLiteral("abc"));
     QCOMPARE(text->toPlainText() != before, editable);
+    // Enter makes a new line in impressions that can be changed; in those
+    // of a customer for reference it does nothing: no line, no box, the
+    // focus stays.
+    const QString typed = text->toPlainText();
+    messages.Clear();
+    d.enter();
+    QCOMPARE(text->toPlainText() != typed, editable);
+    QCOMPARE(text->toPlainText(), editable ? typed + QLatin1Char('\n') : typed);
+    QVERIFY2(d.hasFocus(QStringLiteral("txt_Syokan")), qPrintable(d.focusName()));
+    QCOMPARE(messages.Codes(), QStringList());
     // The base page again: locked in reference as it was.
     clickTab(d, 0);
     QCOMPARE(t.form()->currentTab(), 0);
@@ -5827,4 +5845,173 @@ void tst_CustEntry::wheelTurnsOnlyTheListTheClerkIsIn()
     QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_SEX, CUBS_CONNECT_KBN, CUBS_FAMILY_KBN, CUBS_DM_FLG FROM CBASE WHERE "
                                     "CUBS_UNIQUE_KEY = ") + Ado::Sql::Integer(kFirstKey)),
              saved);
+}
+
+void tst_CustEntry::clickAfterARefusedLeaveDoesNothing_data()
+{
+    QTest::addColumn<bool>("window");  // the box a modal window over the form, else shown by no window
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("clicked");  // "tab N", or a control by its name
+    struct Row {
+        const char* field;
+        const char* typed;
+        const char* code;
+        const char* clicked;
+    };
+    const Row rows[] = {
+        {"txt_Free_5", "20261345", "21001", "tab 3"},  // 検眼メガネ
+        {"txt_Free_5", "20261345", "21001", "tab 0"},  // 顧客基本
+        {"txt_Free_5", "20261345", "21001", "tab 6"},
+        {"txt_KanaNM", "ﾔﾏﾀﾞﾀﾛｳ", "21016", "cmb_Sex"},
+        {"txt_KanaNM", "ﾔﾏﾀﾞﾀﾛｳ", "21016", "tab 1"},
+        {"txt_KanaNM", "ﾔﾏﾀﾞﾀﾛｳ", "21016", "tab 4"},
+        {"txt_KanaNM", "ﾔﾏﾀﾞﾀﾛｳ", "21016", "lbl_Buy_1"},
+        {"txt_KanaNM", "ﾔﾏﾀﾞﾀﾛｳ", "21016", "chk_Buy_1"},
+        {"txt_KanaNM", "やまだ ﾀﾛｳ", "31009", "cmb_DM"},
+    };
+    for (bool window : {true, false})
+        for (const Row& r : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1 \"%2\", click on %3%4")
+                                         .arg(QLatin1String(r.field), QString::fromUtf8(r.typed),
+                                              QLatin1String(r.clicked),
+                                              window ? QStringLiteral(", box window") : QStringLiteral(", no window"))))
+                << window << QString::fromLatin1(r.field) << QString::fromUtf8(r.typed)
+                << QString::fromLatin1(r.code) << QString::fromLatin1(r.clicked);
+}
+
+// A click on a tab, a list, a purchase title or box while the field the
+// clerk is in refuses to be left: one box, the focus stays in the field,
+// the page stays (no history opens), the list stays closed and the marks as
+// they were.
+void tst_CustEntry::clickAfterARefusedLeaveDoesNothing()
+{
+    QFETCH(bool, window);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    QFETCH(QString, clicked);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);  // purchase item 1 "メガネ"
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(17, '最終点検日', 1, 5)"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    std::unique_ptr<Platform::ScriptedMessageService> messages;
+    if (window)
+        messages = std::make_unique<ModalBoxMessages>();
+    else
+        messages = std::make_unique<Platform::ScriptedMessageService>();
+    messages->SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    int opened = 0;
+    t.form()->setHistoryScreens([&opened](int tab, CustEntryH1&) {
+        ++opened;
+        return std::make_unique<HistoryDouble>(tab);
+    });
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    const int page = field.startsWith(u"txt_Free") ? 1 : 0;
+    toPage(d, page);
+    auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
+    auto* box = d.child<QLineEdit>(field);
+    d.focus(field);
+    box->selectAll();
+    d.type(typed);
+    auto* sex = d.child<QComboBox>(QStringLiteral("cmb_Sex"));
+    auto* dm = d.child<QComboBox>(QStringLiteral("cmb_DM"));
+    auto* mark = d.child<QCheckBox>(QStringLiteral("chk_Buy_1"));
+    const int sexShown = sex->currentIndex(), dmShown = dm->currentIndex();
+    const Qt::CheckState marked = mark->checkState();
+    messages->Clear();
+
+    if (clicked.startsWith(u"tab ")) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(clicked.mid(4).toInt()).center());
+    } else {
+        QTest::mouseClick(d.child(clicked), Qt::LeftButton);
+    }
+    d.settle();
+    // The window manager gives the activation back to the form.
+    if (!t.form()->isActiveWindow())
+        QApplication::setActiveWindow(t.form());
+    d.settle();
+    QVERIFY2(messages->Codes() == QStringList{code}, qPrintable(messages->Codes().join(u',')));
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    QCOMPARE(t.form()->currentTab(), page);
+    QCOMPARE(tabs->currentIndex(), page);
+    QCOMPARE(d.child(QStringLiteral("fra_Base"))->isVisible(), page == 0);
+    QCOMPARE(d.child(QStringLiteral("fra_Free"))->isVisible(), page == 1);
+    QCOMPARE(opened, 0);
+    QVERIFY(t.form()->isVisible());
+    QVERIFY(!sex->view()->isVisible());
+    QVERIFY(!dm->view()->isVisible());
+    QCOMPARE(sex->currentIndex(), sexShown);
+    QCOMPARE(dm->currentIndex(), dmShown);
+    QCOMPARE(mark->checkState(), marked);
+    QCOMPARE(box->text(), typed);
+
+    // Corrected, the field lets the clerk go on.
+    box->selectAll();
+    d.type(page == 1 ? QStringLiteral("20261231") : QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    messages->Clear();
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
+}
+
+// Definitions that cannot be read at a start leave the purchase marks, the
+// free items and the choice items as designed: no titles, every mark and
+// choice open, the free items without a kind (shown empty, taking no key);
+// the save keeps the stored free values. Read again, they are titled.
+void tst_CustEntry::definitionsThatCannotBeReadLeaveTheItemsAsDesigned()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);  // purchase item 1 "メガネ"
+    Ado::Connection& cn = db->connection();
+    addFreeItems(cn);  // free items 1 "点数" and 3 "来店動機", choice items 17 and 18
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_1 = '25', CUBS_FREE_3 = '1' WHERE CUBS_UNIQUE_KEY = 101"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QWidget* freePage = d.child(QStringLiteral("fra_Free"));
+    auto* hobby = d.child<CustEntryU1>(QStringLiteral("ocx_Free17"));
+    auto* title = freePage->findChild<QLabel*>(QStringLiteral("lbl_Free_1"));
+    auto look = [&] {
+        return QStringList{d.text(QStringLiteral("lbl_Buy_1")),
+                           d.child(QStringLiteral("chk_Buy_2"))->isEnabled() ? QStringLiteral("2 open") : QStringLiteral("2 shut"),
+                           title->text(),
+                           title->property("Tag").toString(),
+                           d.text(QStringLiteral("txt_Free_1")),
+                           d.child(QStringLiteral("txt_Free_2"))->isHidden() ? QStringLiteral("2 hidden")
+                                                                             : QStringLiteral("2 shown"),
+                           hobby->Caption(),
+                           hobby->findChild<QWidget*>(QStringLiteral("chk_Free_2"))->isEnabledTo(hobby)
+                               ? QStringLiteral("choice 2 open")
+                               : QStringLiteral("choice 2 shut")};
+    };
+    QCOMPARE(look(), (QStringList{QStringLiteral("メガ"), QStringLiteral("2 shut"), QStringLiteral("点数"),
+                                  QStringLiteral("1"), QStringLiteral("25"), QStringLiteral("2 hidden"),
+                                  QStringLiteral("趣味"), QStringLiteral("choice 2 shut")}));
+    d.fkey(12);
+    d.settle();
+
+    QTemporaryDir dir;
+    t.form()->setDefine(std::make_unique<Outside::MasterLibC6>(QStringLiteral("Provider=SQLite;Data Source=") +
+                                                               dir.filePath(QStringLiteral("none/shop.db"))));
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    QCOMPARE(look(), (QStringList{QString(), QStringLiteral("2 open"), QString(), QString(), QString(),
+                                  QStringLiteral("2 shown"), QString(), QStringLiteral("choice 2 open")}));
+    QVERIFY(hobby->isEnabledTo(hobby->parentWidget()));
+    toPage(d, 1);
+    d.focus(QStringLiteral("txt_Free_1"));
+    d.type(QStringLiteral("7"));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QString());
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 2);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1, CUBS_FREE_3 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("25|1"));
 }

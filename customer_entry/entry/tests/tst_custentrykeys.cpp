@@ -56,13 +56,14 @@ QString row(Ado::Connection& cn, const QString& sql)
     return cells.join(QLatin1Char('|'));
 }
 
-void addCustomer(Ado::Connection& cn, qint64 key, const QString& name, qint64 familyKey, int familyKbn, int familyCnt)
+void addCustomer(Ado::Connection& cn, qint64 key, const QString& name, qint64 familyKey, int familyKbn, int familyCnt,
+                 const QString& store = kStore)
 {
     CustEntryTest::addTabTitles(cn);
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_CUSTOMER_NO, "
                               "CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_SEX, CUBS_FAMILY_KEY, CUBS_FAMILY_KBN, "
-                              "CUBS_FAMILY_CNT, CUBS_YOBI3) VALUES ('012', ") +
-               Ado::Sql::Integer(key) + QStringLiteral(", 0, ") + Ado::Sql::Text(QString::number(key)) +
+                              "CUBS_FAMILY_CNT, CUBS_YOBI3) VALUES (") +
+               Ado::Sql::Text(store) + QStringLiteral(", ") + Ado::Sql::Integer(key) + QStringLiteral(", 0, ") + Ado::Sql::Text(QString::number(key)) +
                QStringLiteral(", ") + Ado::Sql::Text(name) + QStringLiteral(", 'ｶ ﾅ', 1, ") +
                Ado::Sql::Integer(familyKey) + QStringLiteral(", ") + Ado::Sql::Integer(familyKbn) +
                QStringLiteral(", ") + Ado::Sql::Integer(familyCnt) + QStringLiteral(", 0)"));
@@ -217,6 +218,8 @@ private slots:
     void goodsPicturesComponentMadeByName();
     void areaListOfKey4IsTheShops_data() { ShopTest::addEngineRows(); }
     void areaListOfKey4IsTheShops();
+    void relationOfKey4IsShownWithFourDigits_data() { ShopTest::addEngineRows(); }
+    void relationOfKey4IsShownWithFourDigits();
 };
 
 void tst_CustEntryKeys::familyListOfKey3()
@@ -360,6 +363,8 @@ void tst_CustEntryKeys::familyListIsGivenTheWork_data()
                 << QString::fromLatin1(work);
         };
         add("member, reference", "102", kbn_Sansyo, "1", "0", "101|2|0|012");
+        // The customer's own shop, not the terminal's.
+        add("member of another shop, reference", "106", kbn_Sansyo, "1", "0", "105|2|0|034");
         add("member, reference at head office", "102", kbn_Sansyo, "2", "0", "101|2|1|012");
         add("member, reference at a branch", "102", kbn_Sansyo, "2", "1", "101|2|0|012");
         add("member, reference, office unknown", "102", kbn_Sansyo, "2", "", "101|2|0|012");
@@ -386,6 +391,8 @@ void tst_CustEntryKeys::familyListIsGivenTheWork()
     addCustomer(cn, 102, QStringLiteral("山田　花子"), 101, 2, 0);
     addCustomer(cn, 103, QStringLiteral("川田　一郎"), 999, 1, 1);
     addCustomer(cn, 104, QStringLiteral("川田　二郎"), 103, 2, 0);
+    addCustomer(cn, 105, QStringLiteral("海野　一郎"), 105, 1, 1, QStringLiteral("034"));
+    addCustomer(cn, 106, QStringLiteral("海野　花子"), 105, 2, 0, QStringLiteral("034"));
     if (!office.isEmpty())
         setParm(cn, 1200, office);
     Platform::ScriptedMessageService messages;
@@ -992,9 +999,9 @@ void tst_CustEntryKeys::areaListOfKey4IsTheShops()
         QString area, name;
     };
     const QList<Case> cases = {
-        {QStringLiteral("012"), QStringLiteral("コード選択:1 全店地区,2 本町,3 駅前,6 共通"), 2, QStringLiteral("3"),
+        {QStringLiteral("012"), QStringLiteral("コード選択:1 全店地区,2 本町,3 駅前,6 共通"), 2, QStringLiteral("0003"),
          QStringLiteral("駅前")},
-        {QStringLiteral("034"), QStringLiteral("コード選択:1 全店地区,4 港北,5 緑,6 共通"), 1, QStringLiteral("4"),
+        {QStringLiteral("034"), QStringLiteral("コード選択:1 全店地区,4 港北,5 緑,6 共通"), 1, QStringLiteral("0004"),
          QStringLiteral("港北")},
     };
     for (const Case& c : cases) {
@@ -1027,6 +1034,63 @@ void tst_CustEntryKeys::areaListOfKey4IsTheShops()
         d.settle();
         QCOMPARE(messages.Codes(), QStringList());
         QCOMPARE(t.ends.size(), 1);
-        QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_AREA_CD FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), c.area);
+        QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_AREA_CD FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+                 QString::number(c.area.toInt()));
+        // Shown again, the code is as the key showed it.
+        t.entry.ShowForm(c.store, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        QCOMPARE(d.text(QStringLiteral("ocx_TikuCD")), c.area);
+        QCOMPARE(d.text(QStringLiteral("lbl_TikuNM")), c.name);
+        messages.SetDefaultAnswer(Platform::vbYes);
+        d.fkey(12);
+        d.settle();
+        messages.SetDefaultAnswer(Platform::vbOK);
     }
+}
+
+// "04 参照" on the relation code of a family member: the code chosen is
+// shown with four digits, as the field keeps every code, and so again when
+// the saved member is shown.
+void tst_CustEntryKeys::relationOfKey4IsShownWithFourDigits()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    for (const char* v : {"(8, 2, '妻')", "(8, 3, '子')"})
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
+                   QString::fromUtf8(v));
+    CustEntryTest::addTabTitles(cn);
+    addPerson(cn, {101, QStringLiteral("山田　太郎"), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), QStringLiteral("03-1111-2222"), 101, 1, 1});
+    addPerson(cn, {102, QStringLiteral("山田　花子"), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"), QStringLiteral("03-1111-2222"), 101, 2, 0});
+    Platform::ScriptedMessageService messages;
+    QStringList shown;
+    const auto previous = Outside::SetPickList([&](const QString& title, const QStringList& rows) {
+        shown << title + QLatin1Char(':') + rows.join(QLatin1Char(','));
+        return 1;
+    });
+    struct Restore {
+        Outside::PickListFn fn;
+        ~Restore() { Outside::SetPickList(fn); }
+    } restore{previous};
+    Terminal t(*db);
+    t.entry.ShowForm(kStore, QStringLiteral("102"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("ocx_FamilyCD"));
+    d.fkey(4);
+    QCOMPARE(shown, QStringList{QStringLiteral("コード選択:2 妻,3 子")});
+    QCOMPARE(d.text(QStringLiteral("ocx_FamilyCD")), QStringLiteral("0003"));
+    QCOMPARE(d.text(QStringLiteral("lbl_FamilyCD")), QStringLiteral("子"));
+    QVERIFY(!d.hasFocus(QStringLiteral("ocx_FamilyCD")));
+    d.click(QStringLiteral("txt_Remarks"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FAMILY_CD FROM CBASE WHERE CUBS_UNIQUE_KEY = 102")),
+             QStringLiteral("3"));
+    t.entry.ShowForm(kStore, QStringLiteral("102"), kbn_Sairai, emMeiboYobi, QString());
+    QCOMPARE(d.text(QStringLiteral("ocx_FamilyCD")), QStringLiteral("0003"));
+    QCOMPARE(d.text(QStringLiteral("lbl_FamilyCD")), QStringLiteral("子"));
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+    d.settle();
 }

@@ -439,6 +439,36 @@ private slots:
         QCOMPARE(remarks ? remarks->toPlainText() : w.d->text(field), inputMethod ? QStringLiteral("愛") : QString());
     }
 
+    // A click on a cell of the audiogram while the store code is left for
+    // another shop's and the question is answered Cancel: one question, the
+    // focus stays in the store code with its code, and no cell of the
+    // audiogram is chosen or opened.
+    void clickAfterACancelledStoreCodeDoesNothing()
+    {
+        m_settings->set(QStringLiteral("KIGYO"), QStringLiteral("000001"));
+        m_settings->set(QStringLiteral("termcd"), QStringLiteral("001"));
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8116"));
+        Opened w(*c, 0);
+        FormDriver& d = *w.d;
+        d.focus("txt_ToriTenpoCD");
+        d.child<QLineEdit>("txt_ToriTenpoCD")->selectAll();
+        d.type(QStringLiteral("002"));
+        msgs.Clear();
+        msgs.QueueAnswer(Platform::vbCancel);
+        auto* grid = d.child<Platform::FlexGrid>("grd_Audio");
+        const QString cell = QStringLiteral("%1,%2").arg(grid->Row()).arg(grid->Col());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(2, 3)).center());
+        d.settle();
+        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(msgs.Last().title, QStringLiteral("顧客登録自店舗確認"));
+        QVERIFY2(d.hasFocus("txt_ToriTenpoCD"), qPrintable(d.focusName()));
+        QCOMPARE(d.text("txt_ToriTenpoCD"), QStringLiteral("002"));
+        QVERIFY(!d.child("txt_AudioValue")->isVisible());
+        QCOMPARE(QStringLiteral("%1,%2").arg(grid->Row()).arg(grid->Col()), cell);
+    }
+
     void fieldsSelectTheirWholeTextOnAClick_data()
     {
         QTest::addColumn<QString>("clicked");

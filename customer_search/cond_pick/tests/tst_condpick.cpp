@@ -429,6 +429,7 @@ private slots:
     void failed_field_check_picks_the_item_again();
     void refused_date_left_by_a_click_is_not_set_data();
     void refused_date_left_by_a_click_is_not_set();
+    void click_after_a_refused_birth_date_does_nothing();
     void reopened_birthday_dialog_starts_from_its_design_data();
     void reopened_birthday_dialog_starts_from_its_design();
     void reopened_voucher_dialog_shows_row_numbers_again_data() { ShopTest::addEngineRows(); }
@@ -1524,6 +1525,35 @@ void tst_CondPick::refused_date_left_by_a_click_is_not_set()
     d.fkey(1);
     d.settle();
     QCOMPARE(cdefine(db->connection(), item), QStringLiteral("1|") + stored);
+}
+
+// A click on an era list of the birthday dialog while the birth date
+// refuses to be left: one box, the focus stays in the birth date, the list
+// neither opens nor changes.
+void tst_CondPick::click_after_a_refused_birth_date_does_nothing()
+{
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    const Common::ClockOverride clock(kToday);
+    fixture(db->connection());
+    Screen opened(db);
+    auto& [msg, s, f, d] = opened;
+    auto* dlg = qobject_cast<CondDefF3*>(openItem(*f, d, 40));
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    QVERIFY(dlg->DateField(0)->eraBox()->hasFocus());
+    dd.enter();
+    dd.type(QStringLiteral("500230"));  // 昭和50年02月30日
+    msg.Clear();
+    auto* era = dd.child<QComboBox>(QStringLiteral("CMB_GYGengo1"));
+    const int shown = era->currentIndex();
+    QTest::mouseClick(era, Qt::LeftButton);
+    dd.settle();
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("21001")});
+    QVERIFY2(dd.hasFocus(QStringLiteral("ocx_Tab2_Data_1")), qPrintable(dd.focusName()));
+    QVERIFY(!era->view()->isVisible());
+    QCOMPARE(era->currentIndex(), shown);
+    dd.fkey(12);
+    dd.settle();
 }
 
 // The birthday dialog opens with 昭和 in both birth-date fields before

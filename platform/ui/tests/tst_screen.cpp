@@ -5,13 +5,19 @@
 // window of the program.
 
 #include "FormDriver.h"
+#include "ChoiceList.h"
 #include "ComError.h"
+#include "CommandButton.h"
 #include "Screen.h"
+#include "TabStrip.h"
 #include "SelectOnEntry.h"
 #include "WindowFit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include "QtMessageService.h"
 #include "QtPickList.h"
@@ -87,6 +93,7 @@ class CheckingF1 : public SampleF1 {
 public:
     bool realBox = true;
     bool toC = false;
+    bool boxClicked = false;  // the box closed by the clerk's click on its button
 
 protected:
     void lostFocus(QWidget* f) override
@@ -97,14 +104,56 @@ protected:
         if (realBox) {
             QDialog box(this);
             auto* ok = new QLineEdit(&box);
+            auto* button = new QPushButton(QStringLiteral("OK"), &box);
+            button->move(0, 40);
             box.show();
             QApplication::setActiveWindow(&box);
             ok->setFocus();
             QCoreApplication::processEvents();
+            if (boxClicked)
+                QTest::mouseClick(button, Qt::LeftButton);
             focusOn(toC ? static_cast<QWidget*>(c) : a);
         } else {
             focusOn(toC ? static_cast<QWidget*>(c) : a);
         }
+    }
+};
+
+// CheckingF1 with the controls a click acts on: a tab strip, a button, a
+// choice list and a check box; what each click did is logged.
+class ClickingF1 : public CheckingF1 {
+public:
+    ClickingF1()
+    {
+        strip = place(new Platform::TabStrip, this, QStringLiteral("tab_Control"), 300, 2400, 4800, 360);
+        strip->setFocusPolicy(Qt::StrongFocus);  // as the forms' strips: a click leaves the field
+        for (const char* t : {"基本", "自由", "履歴"})
+            strip->addTab(QString::fromUtf8(t));
+        button = place(new Platform::CommandButton(QStringLiteral("実行")), this, QStringLiteral("cmdRun"), 300, 3000,
+                       1500, 420);
+        list = place(new Platform::ChoiceList, this, QStringLiteral("cmbKind"), 1950, 3000, 1500, 360);
+        list->addItems({QStringLiteral("男"), QStringLiteral("女")});
+        box = place(new QCheckBox, this, QStringLiteral("chkMark"), 3600, 3000, 1500, 360);
+        connect(strip, &QTabBar::currentChanged, this, [this](int t) { log << QStringLiteral("tab:%1").arg(t); });
+        connect(button, &QPushButton::clicked, this, [this] { log << QStringLiteral("pressed"); });
+        connect(box, &QCheckBox::toggled, this, [this] { log << QStringLiteral("marked"); });
+    }
+    Platform::TabStrip* strip;
+    Platform::CommandButton* button;
+    Platform::ChoiceList* list;
+    QCheckBox* box;
+};
+
+// Key 3 puts the focus on txtB, as a step of the screen does (a click on a
+// title that focuses its box).
+class MovingF1 : public CheckingF1 {
+protected:
+    void keyClick(int key) override
+    {
+        if (key != 3)
+            return CheckingF1::keyClick(key);
+        focusOn(b);
+        log << QStringLiteral("key3 end");
     }
 };
 
@@ -173,6 +222,10 @@ private slots:
     void anotherProgramInFrontLeavesTheFieldAlone();
     void failedLeaveEntersNoOtherField_data();
     void failedLeaveEntersNoOtherField();
+    void stepMovingTheFocusFromARefusingFieldLeavesItOnce_data();
+    void stepMovingTheFocusFromARefusingFieldLeavesItOnce();
+    void clickAfterARefusedLeaveDoesNothing_data();
+    void clickAfterARefusedLeaveDoesNothing();
     void stepMovingTheFocusUnderItsBoxRunsTheRulesInTheStep();
     void afterABoxTheFieldIsActiveAndCanBeLeftForAStrip();
     void restoredFromTheTaskBarKeepsTheField();
@@ -397,6 +450,95 @@ void tst_Screen::failedLeaveEntersNoOtherField()
     d.settle();
     QVERIFY(d.hasFocus(focus));
     QCOMPARE(f.log, log);
+}
+
+void tst_Screen::stepMovingTheFocusFromARefusingFieldLeavesItOnce_data()
+{
+    QTest::addColumn<bool>("realBox");
+    QTest::newRow("box") << true;
+    QTest::newRow("no box") << false;
+}
+
+// A step that gives another field the focus while the field the clerk is
+// in refuses to be left: the field is left once (one box), the focus is
+// back in it, and the other field was never entered.
+void tst_Screen::stepMovingTheFocusFromARefusingFieldLeavesItOnce()
+{
+    QFETCH(bool, realBox);
+    MovingF1 f;
+    f.realBox = realBox;
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtA"));
+    d.type(QStringLiteral("bad"));
+    f.log.clear();
+    d.fkey(3);
+    QApplication::setActiveWindow(&f);
+    d.settle();
+    QVERIFY2(d.hasFocus(QStringLiteral("txtA")), qPrintable(d.focusName()));
+    QCOMPARE(f.log, (QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtA"), QStringLiteral("key3 end")}));
+}
+
+void tst_Screen::clickAfterARefusedLeaveDoesNothing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box");  // none, window, or window closed by a click
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("log");
+    const QStringList refused{QStringLiteral("out:txtA"), QStringLiteral("in:txtA")};
+    for (const char* box : {"window", "window closed by a click", "none"})
+        for (const char* control : {"tab_Control", "cmdRun", "cmbKind", "chkMark", "txtC"})
+            QTest::newRow(qPrintable(QStringLiteral("refused, click on %1, box %2")
+                                         .arg(QLatin1String(control), QLatin1String(box))))
+                << "bad" << box << control << "txtA" << refused;
+    // A field that lets the clerk go: the click acts.
+    const QStringList left{QStringLiteral("out:txtA")};
+    QTest::newRow("left, click on a tab") << "good" << "window" << "tab_Control" << "tab_Control"
+                                          << (left + QStringList{QStringLiteral("tab:1")});
+    QTest::newRow("left, click on the button") << "good" << "window" << "cmdRun" << "cmdRun"
+                                               << (left + QStringList{QStringLiteral("pressed")});
+    QTest::newRow("left, click on the box") << "good" << "window" << "chkMark" << "chkMark"
+                                            << (left + QStringList{QStringLiteral("marked")});
+    QTest::newRow("left, click on a field") << "good" << "window" << "txtC" << "txtC"
+                                            << (left + QStringList{QStringLiteral("in:txtC")});
+}
+
+// A click on a control while the field the clerk is in refuses to be left
+// (its box shown as a window over the screen or by no window at all, the
+// focus put back): the focus stays in the field and the click does nothing
+// more: no tab turned, no button pressed, no list dropped down, no box
+// ticked, no second check of the field. A field that lets the clerk go
+// leaves the click its work.
+void tst_Screen::clickAfterARefusedLeaveDoesNothing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    QFETCH(QString, control);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, log);
+    ClickingF1 f;
+    f.realBox = box != u"none";
+    f.boxClicked = box.contains(u"click");
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtA"));
+    d.type(typed);
+    f.log.clear();
+    if (control == u"tab_Control")
+        QTest::mouseClick(f.strip, Qt::LeftButton, {}, f.strip->tabRect(1).center());
+    else if (control == u"chkMark")
+        QTest::mouseClick(f.box, Qt::LeftButton, {}, QPoint(8, f.box->height() / 2));  // on the box itself
+    else
+        d.click(control);
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    d.settle();
+    QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
+    QCOMPARE(f.log, log);
+    QVERIFY(!f.list->view()->isVisible());
+    if (typed == u"bad") {
+        QCOMPARE(f.strip->currentIndex(), 0);
+        QVERIFY(!f.box->isChecked());
+    }
 }
 
 // A step that puts the focus on another field while its box is up: the
