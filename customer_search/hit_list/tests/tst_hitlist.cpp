@@ -506,14 +506,7 @@ void tst_HitList::progressDialogStandsOverTheList()
     WhereShown progress(QStringLiteral("HitListF2"));
     tick(f);
     QCOMPARE(f->grid()->Rows(), 24);
-    const QRect shown = progress.frame;
-    QVERIFY(shown.isValid());
-    // Before the window manager frames a dialog its frame is not known: the
-    // centre may be off by the frame's few pixels.
-    QVERIFY2((shown.center() - frame.center()).manhattanLength() <= 8,
-             qPrintable(QStringLiteral("dialog at %1,%2 %3x%4, list at %5,%6 %7x%8")
-                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QCOMPARE(Platform::Testing::OffCentre(progress.frame, frame), QString());
     Platform::Testing::FormDriver(f).fkey(12);
     QVERIFY(msgs.Codes().isEmpty());
 }

@@ -955,12 +955,7 @@ void tst_Report::windowsOfAPrintStandOverTheirOwner()
     if (opens == u"folder box") qputenv("SHOP_PRINT_TO_PDF", dir.path().toUtf8());
     else qunsetenv("SHOP_PRINT_TO_PDF");
     QWidget program;
-    program.setWindowTitle(QStringLiteral("リスト出力"));
-    program.setGeometry(40, 60, 420, 360);  // off the screen's centre
-    program.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program));
-    program.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&program));
+    QVERIFY(Platform::Testing::ShowAsProgramWindow(program, QStringLiteral("リスト出力"), QRect(40, 60, 420, 360)));
     Sample r;
     Fill(r, 1);
     r.Run();
@@ -994,13 +989,7 @@ void tst_Report::windowsOfAPrintStandOverTheirOwner()
         QCOMPARE(kind, opens == u"folder box" ? QStringLiteral("QMessageBox") : QStringLiteral("QPrintDialog"));
     }
     qunsetenv("SHOP_PRINT_TO_PDF");
-    QVERIFY(shown.isValid());
-    // Before the window manager frames a window its frame is not known: the
-    // centre may be off by the frame's few pixels.
-    QVERIFY2((shown.center() - owner.center()).manhattanLength() <= 8,
-             qPrintable(QStringLiteral("window at %1,%2 %3x%4, its owner at %5,%6 %7x%8")
-                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                            .arg(owner.x()).arg(owner.y()).arg(owner.width()).arg(owner.height())));
+    QCOMPARE(Platform::Testing::OffCentre(shown, owner), QString());
 }
 
 namespace {

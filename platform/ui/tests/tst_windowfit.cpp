@@ -4,6 +4,7 @@
 // belongs to, whether Qt places it (a dialog of Qt's own, the print
 // dialog's Properties window) or we do.
 
+#include "FormDriver.h"
 #include "WindowFit.h"
 #include "WindowPlace.h"
 
@@ -128,13 +129,7 @@ void tst_WindowFit::dialogsOpenCentredOverTheirOwner()
 {
     QFETCH(QString, dialog);
     QWidget program;
-    program.setWindowTitle(QStringLiteral("伝票入力"));
-    program.setGeometry(300, 150, 420, 360);
-    program.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program));
-    program.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&program));
-    const QRect frame = program.frameGeometry();
+    QVERIFY(Platform::Testing::ShowAsProgramWindow(program, QStringLiteral("伝票入力"), QRect(300, 150, 420, 360)));
 
     std::unique_ptr<QDialog> d;
     if (dialog == u"qt")
@@ -151,13 +146,7 @@ void tst_WindowFit::dialogsOpenCentredOverTheirOwner()
         }
     });
     d->exec();
-    QVERIFY(shown.isValid());
-    // Before the window manager frames a dialog its frame is not known: the
-    // centre may be off by the frame's few pixels.
-    QVERIFY2((shown.center() - frame.center()).manhattanLength() <= 8,
-             qPrintable(QStringLiteral("dialog at %1,%2 %3x%4, window at %5,%6 %7x%8")
-                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QCOMPARE(Platform::Testing::OffCentre(shown, program.frameGeometry()), QString());
 }
 
 QTEST_MAIN(tst_WindowFit)
