@@ -1,6 +1,7 @@
 #include "Masters.h"
 
 #include "PettyUses.h"
+#include "WindowPlace.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ int PickFromList(QWidget* parent, const QString& title, const QList<QPair<QStrin
 {
     if (rows.isEmpty())
         return -1;
-    QDialog dlg(parent);
+    Platform::CentredDialog<QDialog> dlg(parent);
     dlg.setObjectName(QStringLiteral("PickList"));
     dlg.setWindowTitle(title);
     auto* list = new QListWidget(&dlg);

@@ -198,7 +198,7 @@ void CustLookupF1::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Opened without a parent: over the program's window in front of it.
-    Platform::CentreOver(this, parentWidget() ? parentWidget()->window() : Platform::BoxOwner());
+    Platform::CentreOver(this, Platform::OwnerOf(this));
 }
 
 bool CustLookupF1::eventFilter(QObject* watched, QEvent* event)

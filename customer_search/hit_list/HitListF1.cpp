@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "KeyCodes.h"
 #include "OleColor.h"
+#include "WindowPlace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -260,7 +261,7 @@ void HitListF1::timerTick()
         s.Loading = true;
         s.ListOpen = false;
         grdGaitou->setRedraw(false);
-        HitListF2 dialog(this);
+        Platform::CentredDialog<HitListF2> dialog(this);
         m_dialog = &dialog;
         connect(&dialog, &HitListF2::Activate, this, [this] { loadRest(); });
         connect(&dialog, &HitListF2::CmdChudanClick, this, [this] {

@@ -8,6 +8,7 @@
 #include "ChoiceList.h"
 #include "Clock.h"
 #include "FixedPitch.h"
+#include "WindowPlace.h"
 
 #include <QDir>
 #include <QFile>
@@ -281,10 +282,11 @@ bool SendPages(const QList<Page>& pages, const PrinterSetup& setup, const QStrin
 // job will be, and nothing that is not so.
 bool ConfirmPdfFile(const QString& file, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("印刷"),
-                    QStringLiteral("PDF ファイルに印刷します。\n\n保存先: %1\nファイル名: %2")
-                        .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), QFileInfo(file).fileName()),
-                    QMessageBox::NoButton, parent);
+    Platform::CentredDialog<QMessageBox> box(
+        QMessageBox::Question, QStringLiteral("印刷"),
+        QStringLiteral("PDF ファイルに印刷します。\n\n保存先: %1\nファイル名: %2")
+            .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), QFileInfo(file).fileName()),
+        QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("PdfPrintDialog"));
     QPushButton* print = box.addButton(QStringLiteral("印刷"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
@@ -366,7 +368,7 @@ bool Report::PrintReport(bool showDialog)
             if (!setup.DeviceName.isEmpty()) chosen->setPrinterName(setup.DeviceName);
             chosen->setCopyCount(std::max(1, setup.Copies));
             chosen->setOutputFormat(QPrinter::NativeFormat);
-            QPrintDialog dialog(chosen.get(), m_viewer);
+            Platform::CentredDialog<QPrintDialog> dialog(chosen.get(), m_viewer);
             dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
             dialog.setWindowTitle(QStringLiteral("印刷"));
             // Its printer list and copies turn by the wheel only when the

@@ -2,6 +2,7 @@
 
 #include "KeyCodes.h"
 #include "Report.h"
+#include "WindowPlace.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -146,6 +147,10 @@ void ReportViewer::resizeEvent(QResizeEvent* event)
 void ReportViewer::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // A preview the report gives no place (the window it covers) opens over
+    // the window it belongs to.
+    if (!event->spontaneous() && !m_report.ViewerGeometry.isValid())
+        CentreOver(this, OwnerOf(this));
     refresh();
 }
 

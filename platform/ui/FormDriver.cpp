@@ -331,4 +331,25 @@ QStringList HoldOnGrid(Platform::FlexGrid* grid, int from, int to)
     return out;
 }
 
+bool ShowAsProgramWindow(QWidget& window, const QString& title, const QRect& geometry)
+{
+    window.setWindowTitle(title);
+    window.setGeometry(geometry);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+QString OffCentre(const QRect& shown, const QRect& owner)
+{
+    if (shown.isValid() && (shown.center() - owner.center()).manhattanLength() <= 8)
+        return {};
+    const auto at = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return QStringLiteral("window at %1, its owner at %2").arg(at(shown), at(owner));
+}
+
 } // namespace Platform::Testing

@@ -3,6 +3,7 @@
 // the focus, as on a real screen, and what the form shows is read back by
 // the objectName of its controls.
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -93,5 +94,17 @@ void TurnWheel(QWidget* over, int notches = -1, int steps = 1);
 // whether the grid paints and which rows are selected:
 // "<step>: on|off <Row>-<RowSel>".
 QStringList HoldOnGrid(Platform::FlexGrid* grid, int from, int to);
+
+// Shows `window` as a program's window at `geometry`, off the screen's
+// centre (where a dialog over it stands apart from one in the middle of the
+// screen), and makes it the active window: the owner of the dialogs a test
+// opens. False when it is not exposed or not active.
+bool ShowAsProgramWindow(QWidget& window, const QString& title, const QRect& geometry);
+
+// Empty when the window whose frame is `shown` stands centred over the
+// window whose frame is `owner`; else where each stands. Before the window
+// manager frames a window its frame is not known: the centres may differ by
+// the frame's few pixels.
+QString OffCentre(const QRect& shown, const QRect& owner);
 
 } // namespace Platform::Testing

@@ -7,7 +7,8 @@ class QCoreApplication;
 namespace Platform {
 
 // Installs Qt's Japanese translations on the application (once; later calls
-// do nothing). Answers whether they were found and installed.
+// do nothing), with the few texts of the print dialog that Qt's catalogue
+// leaves in English. Answers whether they were found and installed.
 bool InstallQtJapanese(QCoreApplication* app);
 
 } // namespace Platform

@@ -71,20 +71,44 @@ void FitWindowToScreen(QWidget* window)
 
 namespace {
 
+// A dialog the program has not placed places itself as it is shown: Qt
+// centres a dialog over its parent in its own show, ours stand over their
+// owner (WindowPlace.h). A fit before that would place it first, at the
+// screen's top left, and Qt leaves a placed dialog where it is.
+bool PlacesItselfWhenShown(const QWidget* w)
+{
+    return w->windowType() == Qt::Dialog && !w->testAttribute(Qt::WA_Moved);
+}
+
+// A move the window system reports before the window is on screen is no
+// place of the window: while the window manager frames a new window it
+// reports it at the corner of its frame, (0,0), and only then where it
+// stands. A fit on that report would push the window into the corner.
+// Moves of the program's own (sent, not reported) are fitted at once.
+bool ReportedBeforeOnScreen(const QWidget* w, const QEvent* event)
+{
+    const QWindow* handle = w->windowHandle();
+    return event->spontaneous() && !(handle && handle->isExposed());
+}
+
 class WindowFitter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type t = event->type();
-        if (t == QEvent::Show || t == QEvent::Move) {
-            auto* w = qobject_cast<QWidget*>(watched);
-            if (w && w->isWindow() && !m_fitting) {
-                m_fitting = true;
-                FitWindowToScreen(w);
-                m_fitting = false;
-            }
-        }
+        if (t != QEvent::Show && t != QEvent::ShowToParent && t != QEvent::Move)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->isWindow() || m_fitting)
+            return false;
+        if (t == QEvent::Show && PlacesItselfWhenShown(w))
+            return false;  // fitted on the move that places it, and once shown
+        if (t == QEvent::Move && ReportedBeforeOnScreen(w, event))
+            return false;
+        m_fitting = true;
+        FitWindowToScreen(w);
+        m_fitting = false;
         return false;
     }
 

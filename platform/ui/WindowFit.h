@@ -36,7 +36,10 @@ QMargins FrameOf(const QWidget* window);
 void FitWindowToScreen(QWidget* window);
 
 // Fits every window of the application each time it is shown and when its
-// frame becomes known. Installed by the programs' application object.
+// frame becomes known: a dialog once its own show has placed it over its
+// owner, and on a move the window system reports only once the window is
+// on screen (the reports while the window manager frames a new window are
+// no place of it). Installed by the programs' application object.
 void InstallWindowFit(QApplication* app);
 
 } // namespace Platform

@@ -18,6 +18,7 @@
 #include "SysCommon.h"
 #include "SysValues.h"
 #include "Twips.h"
+#include "WindowPlace.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -1683,7 +1684,7 @@ void SlipEntryF1::key6()
     if (!kind().isOneOf({"03", "23"}))
         return;
     {
-        SlipEntryF2 dialog(m_h, this);
+        Platform::CentredDialog<SlipEntryF2> dialog(m_h, this);
         dialog.exec();
     }
     if (m_h.pust_FrmGoodsCd.isEmpty())

@@ -20,6 +20,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "WindowFit.h"
 #include "Unmakeable.h"
 
 #include <QtTest>
@@ -171,6 +172,26 @@ void chooseFirst(HitListF1* f)
     d.enter();
 }
 
+// Where a window of the given name stood while it was shown: its place as
+// it is hidden.
+class WhereShown : public QObject {
+public:
+    explicit WhereShown(const QString& name) : m_name(name) { qApp->installEventFilter(this); }
+    QRect frame;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Hide && w && w->isWindow() && w->objectName() == m_name)
+            frame = w->frameGeometry();
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
 void resetState()
 {
     SearchState& s = State();
@@ -199,6 +220,7 @@ private slots:
     void inquiryCountIsTheCountOfItsList();
     void listLoadsInTwoStagesAndHandsOverWithEnter_data() { ShopTest::addEngineRows(); }
     void listLoadsInTwoStagesAndHandsOverWithEnter();
+    void progressDialogStandsOverTheList();
     void firstPageAndRestFollowTheWholeListsOrder_data() { ShopTest::addEngineRows(); }
     void firstPageAndRestFollowTheWholeListsOrder();
     void aBirthdaysFirstPageIsTheListsFirstRows_data() { ShopTest::addEngineRows(); }
@@ -453,6 +475,39 @@ void tst_HitList::listLoadsInTwoStagesAndHandsOverWithEnter()
 
     d.fkey(12);
     QCOMPARE(ends, 1);
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+// More than a page of matches: the progress dialog of the second stage
+// opens centred over the list window under the window fit of the programs,
+// not at the screen's top left.
+void tst_HitList::progressDialogStandsOverTheList()
+{
+    static bool fitting = false;
+    if (!fitting) {
+        Platform::InstallWindowFit(qApp);
+        fitting = true;
+    }
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    for (int i = 1; i <= 23; ++i)
+        addCustomer(db->connection(), {100 + i, "001", QStringLiteral("ﾀﾅｶ %1").arg(i, 2, 10, QLatin1Char('0')),
+                                       QStringLiteral("田中%1").arg(i), 1, "", "", "", "1980/04/12"});
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    list.setCmEntryObject(entry);
+    list.setTenpo(QStringLiteral("001"));
+    list.setKanaMei(QStringLiteral("ﾀﾅｶ"));
+    list.Show();
+    HitListF1* f = list.listWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    const QRect frame = f->frameGeometry();
+    WhereShown progress(QStringLiteral("HitListF2"));
+    tick(f);
+    QCOMPARE(f->grid()->Rows(), 24);
+    QCOMPARE(Platform::Testing::OffCentre(progress.frame, frame), QString());
+    Platform::Testing::FormDriver(f).fkey(12);
     QVERIFY(msgs.Codes().isEmpty());
 }
 

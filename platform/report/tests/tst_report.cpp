@@ -11,14 +11,18 @@
 #include "Clock.h"
 #include "FixedPitch.h"
 #include "FormDriver.h"
+#include "QtJapanese.h"
+#include "WindowFit.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEngine>
@@ -28,9 +32,12 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace Platform::Reports;
 
@@ -272,6 +279,9 @@ private slots:
     void printDialogKeepsTheWheelToTheClerksField();
     void printPropertiesKeepTheWheelToTheClerksField_data();
     void printPropertiesKeepTheWheelToTheClerksField();
+    void windowsOfAPrintStandOverTheirOwner_data();
+    void windowsOfAPrintStandOverTheirOwner();
+    void printDialogSpeaksJapanese();
 };
 
 void tst_Report::eventsRunInOrderAndGroupsBreakOnTheirField()
@@ -933,6 +943,137 @@ void tst_Report::printPropertiesKeepTheWheelToTheClerksField()
     QCOMPARE(turned, moved);
     QCOMPARE(focusAfter, after);
     if (kept) QCOMPARE(wheelFocus, QStringList());
+}
+
+void tst_Report::windowsOfAPrintStandOverTheirOwner_data()
+{
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("preview from the program's window") << QStringLiteral("preview");
+    QTest::newRow("preview opened without a parent") << QStringLiteral("preview alone");
+    QTest::newRow("print dialog over its preview") << QStringLiteral("print dialog");
+    QTest::newRow("printing to a folder: its box over the preview") << QStringLiteral("folder box");
+    QTest::newRow("print dialog without a preview") << QStringLiteral("print dialog alone");
+}
+
+// Under the window fit of the programs every window of a print opens
+// centred over the window it belongs to: the preview over the program's
+// window (opened with a parent or without), the print dialog, and the box
+// that stands for it where printing goes to a folder, over the preview
+// that opens them, or over the program's window without one. A preview
+// the report places (over the list window it covers) stands there.
+void tst_Report::windowsOfAPrintStandOverTheirOwner()
+{
+    QFETCH(QString, opens);
+    static bool fitting = false;
+    if (!fitting) {
+        Platform::InstallWindowFit(qApp);
+        fitting = true;
+    }
+    QTemporaryDir dir;
+    if (opens == u"folder box") qputenv("SHOP_PRINT_TO_PDF", dir.path().toUtf8());
+    else qunsetenv("SHOP_PRINT_TO_PDF");
+    QWidget program;
+    QVERIFY(Platform::Testing::ShowAsProgramWindow(program, QStringLiteral("リスト出力"), QRect(40, 60, 420, 360)));
+    Sample r;
+    Fill(r, 1);
+    r.Run();
+    QRect owner = program.frameGeometry();
+    QRect shown;
+    if (opens.startsWith(u"preview")) {
+        ReportViewer viewer(r, opens == u"preview" ? &program : nullptr);
+        viewer.resize(300, 240);  // the test's screen is smaller than a preview
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        shown = viewer.frameGeometry();
+    } else {
+        std::unique_ptr<ReportViewer> viewer;
+        if (opens != u"print dialog alone") {
+            r.ViewerGeometry = QRect(400, 250, 300, 240);
+            viewer = std::make_unique<ReportViewer>(r, &program);
+            viewer->show();
+            QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+            QCOMPARE(viewer->geometry(), r.ViewerGeometry);
+            owner = viewer->frameGeometry();
+        }
+        QString kind;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                kind = QString::fromLatin1(box->metaObject()->className());
+                shown = box->frameGeometry();
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        QVERIFY(!r.PrintReport(true));
+        QCOMPARE(kind, opens == u"folder box" ? QStringLiteral("QMessageBox") : QStringLiteral("QPrintDialog"));
+    }
+    qunsetenv("SHOP_PRINT_TO_PDF");
+    QCOMPARE(Platform::Testing::OffCentre(shown, owner), QString());
+}
+
+namespace {
+
+// A text with an English word in it: two Latin letters or more in a row,
+// the mark of a key ("(&P)") aside; "OK" and "PDF" are the words a Japanese
+// dialog shows as they are.
+bool InEnglish(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\(&[A-Za-z]\\)")));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    for (const QRegularExpressionMatch& m : word.globalMatch(text))
+        if (m.captured() != u"OK" && m.captured() != u"PDF") return true;
+    return false;
+}
+
+} // namespace
+
+// Qt's print dialog, with its options open, and its Properties window
+// speak Japanese in every label, button, group, tab and tip: Qt's Japanese
+// catalogue, and ours for the few texts Qt's leaves in English ("Pages",
+// double-sided printing, the conflicts of a printer's options).
+void tst_Report::printDialogSpeaksJapanese()
+{
+    QVERIFY(Platform::InstallQtJapanese(qApp));
+    qunsetenv("SHOP_PRINT_TO_PDF");
+    Sample r;
+    Fill(r, 1);
+    QStringList english;
+    QStringList windows;
+    int texts = 0;
+    const auto read = [&](QWidget* window) {
+        windows << QString::fromLatin1(window->metaObject()->className());
+        QStringList t{window->windowTitle()};
+        for (QLabel* w : window->findChildren<QLabel*>()) t << w->text();
+        for (QAbstractButton* w : window->findChildren<QAbstractButton*>()) t << w->text();
+        for (QGroupBox* w : window->findChildren<QGroupBox*>()) t << w->title();
+        for (QTabWidget* w : window->findChildren<QTabWidget*>())
+            for (int i = 0; i < w->count(); ++i) t << w->tabText(i);
+        for (QWidget* w : window->findChildren<QWidget*>()) t << w->toolTip();
+        for (const QString& text : std::as_const(t)) {
+            if (text.isEmpty()) continue;
+            ++texts;
+            if (InEnglish(text)) english << text;
+        }
+    };
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!qobject_cast<QPrintDialog*>(dialog)) return;
+        for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QDialogButtonBox::ResetRole) b->click();  // "オプション >>"
+        read(dialog);
+        QTimer::singleShot(0, [&, dialog] {
+            QWidget* properties = QApplication::activeModalWidget();
+            if (!properties || properties == dialog) return;
+            read(properties);
+            QTest::keyClick(properties, Qt::Key_Escape);
+        });
+        if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("properties"))) button->click();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QVERIFY(!r.PrintReport(true));
+    QCOMPARE(windows, (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("QPrintPropertiesDialog")}));
+    QVERIFY(texts > 30);
+    QCOMPARE(english, QStringList());
 }
 
 QTEST_MAIN(tst_Report)

@@ -31,6 +31,7 @@
 #include "SysCommon.h"
 #include "SysValues.h"
 #include "TestDb.h"
+#include "WindowFit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -972,6 +973,13 @@ void tst_SlipEntry::formAsTheClerkMeetsIt()
         p.form->show();
         QCOMPARE(SetUpUnderHourglass(), QList<bool>{true});
     } else {
+        // Under the window fit of the programs, which must leave the dialog
+        // its own place over the form.
+        static bool fitting = false;
+        if (!fitting) {
+            Platform::InstallWindowFit(qApp);
+            fitting = true;
+        }
         Program p(QStringLiteral("03"), QStringLiteral("0"), parts);
         p.form->move(40, 30);
         QVERIFY(QTest::qWaitForWindowExposed(p.form.get()));
