@@ -85,7 +85,7 @@ int CondPickF1::prf_init_dbopen()
     m_cn = std::move(own.connection);
     if (m_cn) return 0;
     const auto sys = messages();
-    sys->setErrObject(own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, source));
+    sys->setErrObject(Runtime::OpenFailureError(own, source));
     sys->DBERRDSP(QStringLiteral("11004"), own.errors, {}, source);
     return -1;
 }

@@ -22,9 +22,8 @@ long ListPrintH2::PufDBconnect()
 {
     Runtime::OwnConnection own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer, 30, 0);
     if (!own) {
-        const Platform::ComError error =
-            own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, kConnectSource);
-        Runtime::ReportDbError(QStringLiteral("11004"), kConnectSource, own.errors, error, {}, puob_Message.get());
+        Runtime::ReportDbError(QStringLiteral("11004"), kConnectSource, own.errors,
+                               Runtime::OpenFailureError(own, kConnectSource), {}, puob_Message.get());
         return -1;
     }
     ownConnection = std::move(own.connection);
