@@ -131,8 +131,12 @@ bool CondPickF1::prf_TempCondDefine_Set()
     } catch (const Platform::ComError& e) {
         sys.setErrObject(e);
         sys.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSourceLoad);
+    } catch (const Common::ValueError& e) {
+        // A stored value the runtime's conversion refuses: its own error.
+        sys.setErrObject(e.Number(), e.Description(), kSourceLoad);
+        sys.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSourceLoad);
     } catch (const std::exception& e) {
-        sys.setErrObject(Platform::errDatabase, QString::fromUtf8(e.what()), kSourceLoad);
+        sys.setErrObject(0, QString::fromUtf8(e.what()), kSourceLoad);
         sys.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSourceLoad);
     }
     m_rows.clear();

@@ -878,6 +878,8 @@ void tst_VisitSlip::receptionNumberIsNeverPartOfTheStatement()
         QCOMPARE(s.RaitenDenpyoPRINT(), -1L);
         QCOMPARE(shop.msgs.Codes(), QStringList{QStringLiteral("11001")});
         QCOMPARE(shop.msgs.Last().source, QStringLiteral("VisitSlipR1.prf_init_dborec"));
+        // Refused before any statement ran: no error to name.
+        QVERIFY2(!shop.msgs.Last().text.contains(QStringLiteral("エラー：")), qPrintable(shop.msgs.Last().text));
         QVERIFY(s.LastSlip()->Statements().isEmpty());
         QCOMPARE(shop.printed.size(), 1);  // one cleared slip
         QCOMPARE(Printed(shop.printed[0]).value(QStringLiteral("Fld_CUSTOM_MEI")), QString());
