@@ -32,16 +32,7 @@ int PettyCashC1::fail(const QString& code)
 {
     // The box carries the error caught: a database error, or the runtime's
     // own (the line count's overflow), under the program's source.
-    try {
-        throw;
-    } catch (const Platform::ComError& e) {
-        Runtime::ReportDbError(code, kSource, m_cn->errors(), e);
-    } catch (const Common::ValueError& e) {
-        Runtime::ReportDbError(code, kSource, m_cn->errors(), Platform::ComError(e.Number(), e.Description(), kSource));
-    } catch (const std::exception& e) {
-        Runtime::ReportDbError(code, kSource, m_cn->errors(),
-                               Platform::ComError(0, QString::fromLocal8Bit(e.what()), kSource));
-    }
+    Runtime::ReportDbError(code, kSource, m_cn->errors(), Runtime::CaughtError(kSource));
     m_reported = true;
     return -1;
 }

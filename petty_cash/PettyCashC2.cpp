@@ -55,10 +55,8 @@ int PettyCashC2::reported(F&& f)
 {
     try {
         return f();
-    } catch (const Platform::ComError& e) {
-        return fail(e);
-    } catch (const Common::ValueError& e) {
-        return fail(Platform::ComError(e.Number(), e.Description(), kSource));
+    } catch (...) {
+        return fail(Runtime::CaughtError(kSource));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "Clock.h"
 #include "ComError.h"
-#include "Conversions.h"
+#include "ErrorReport.h"
 #include "NameMergeRecords.h"
 #include "RecordLock.h"
 #include "Transaction.h"
@@ -74,18 +74,10 @@ bool CustomerMerge::Merge(Common::CustomerKey from, Common::CustomerKey to, QStr
     } catch (const MergeRefused& r) {
         queueFailure(records);
         return refuse(QString::fromUtf8(r.what()));
-    } catch (const Platform::ComError& e) {
+    } catch (...) {
         queueFailure(records);
-        m_failureError = e;
-        return refuse(e.Description());
-    } catch (const Common::ValueError& e) {
-        queueFailure(records);
-        m_failureError = Platform::ComError(e.Number(), e.Description(), kSource);
-        return refuse(e.Description());
-    } catch (const std::exception& e) {
-        queueFailure(records);
-        m_failureError = Platform::ComError(0, QString::fromUtf8(e.what()), kSource);
-        return refuse(QString::fromUtf8(e.what()));
+        m_failureError = Runtime::CaughtError(kSource);
+        return refuse(m_failureError.Description());
     }
 }
 

@@ -1,7 +1,6 @@
 #include "NameMergeRecords.h"
 
 #include "ComError.h"
-#include "Conversions.h"
 #include "ErrorReport.h"
 #include "SqlValue.h"
 #include "TableCatalogue.h"
@@ -205,14 +204,8 @@ QString MergeRecords::funcCrtINSStr(const QString& table, const QStringList& col
             else values << Ado::Sql::Value(row.value(i));
         }
         return values.join(u',');
-    } catch (const Platform::ComError& e) {
-        Runtime::ReportDbError(QStringLiteral("11001"), kCopySource, m_cn.errors(), e);
-    } catch (const Common::ValueError& e) {
-        Runtime::ReportDbError(QStringLiteral("11001"), kCopySource, m_cn.errors(),
-                               Platform::ComError(e.Number(), e.Description(), kCopySource));
-    } catch (const std::exception& e) {
-        Runtime::ReportDbError(QStringLiteral("11001"), kCopySource, m_cn.errors(),
-                               Platform::ComError(0, QString::fromLocal8Bit(e.what()), kCopySource));
+    } catch (...) {
+        Runtime::ReportDbError(QStringLiteral("11001"), kCopySource, m_cn.errors(), Runtime::CaughtError(kCopySource));
     }
     return {};
 }

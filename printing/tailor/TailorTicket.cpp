@@ -6,6 +6,7 @@
 #include "ComError.h"
 #include "Conversions.h"
 #include "CreateNamed.h"
+#include "ErrorReport.h"
 #include "Format.h"
 #include "MasterLib.h"
 #include "MasterRecords.h"
@@ -36,6 +37,18 @@ const QString kDevice = QStringLiteral("お仕立券");
 // A row the voucher needs is not there: a failure of its own, no error was
 // raised.
 struct MissingRow {};
+
+// The error being handled, for the box: none for a missing row.
+Platform::ComError CaughtError()
+{
+    try {
+        throw;
+    } catch (const MissingRow&) {
+        return Platform::ComError(0, QString());
+    } catch (...) {
+        return Runtime::CaughtError(kDataSource);
+    }
+}
 
 std::shared_ptr<SysCommon::SysCommonC1> Messages()
 {
@@ -427,22 +440,10 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
             throw;
         }
         return 0;
-    } catch (const MissingRow&) {
+    } catch (...) {
         // The normal pointer comes back before the box.
         hourglass.reset();
-        failed(kDataSource, Platform::ComError(0, QString()));
-        return -1;
-    } catch (const Platform::ComError& e) {
-        hourglass.reset();
-        failed(kDataSource, e);
-        return -1;
-    } catch (const Common::ValueError& e) {
-        hourglass.reset();
-        failed(kDataSource, Platform::ComError(e.Number(), e.Description(), kDataSource));
-        return -1;
-    } catch (const std::exception& e) {
-        hourglass.reset();
-        failed(kDataSource, Platform::ComError(0, QString::fromLocal8Bit(e.what()), kDataSource));
+        failed(kDataSource, CaughtError());
         return -1;
     }
 }
@@ -520,22 +521,10 @@ qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
         r[QStringLiteral("lbl_Syamei")].Text = company && !company->isEmpty() ? *company : QString();
         r[QStringLiteral("lbl_INQ_NO")].Text = InqNo;
         return 0;
-    } catch (const MissingRow&) {
+    } catch (...) {
         // The normal pointer comes back before the box.
         hourglass.reset();
-        failed(kDataSource, Platform::ComError(0, QString()));
-        return -1;
-    } catch (const Platform::ComError& e) {
-        hourglass.reset();
-        failed(kDataSource, e);
-        return -1;
-    } catch (const Common::ValueError& e) {
-        hourglass.reset();
-        failed(kDataSource, Platform::ComError(e.Number(), e.Description(), kDataSource));
-        return -1;
-    } catch (const std::exception& e) {
-        hourglass.reset();
-        failed(kDataSource, Platform::ComError(0, QString::fromLocal8Bit(e.what()), kDataSource));
+        failed(kDataSource, CaughtError());
         return -1;
     }
 }
