@@ -2,6 +2,7 @@
 
 #include "Ado.h"
 #include "Clock.h"
+#include "Conversions.h"
 #include "ErrorReport.h"
 #include "SqlValue.h"
 
@@ -29,16 +30,9 @@ void PettyCashC1::setLineSu(int n)
 
 int PettyCashC1::fail(const QString& code)
 {
-    // Only database errors reach here; the program's database errors carry
-    // the program's source.
-    try {
-        throw;
-    } catch (const Platform::ComError& e) {
-        Runtime::ReportDbError(code, kSource, m_cn->errors(), e);
-    } catch (const std::exception& e) {
-        Runtime::ReportDbError(code, kSource, m_cn->errors(),
-                               Platform::ComError(0, QString::fromLocal8Bit(e.what()), kSource));
-    }
+    // The box carries the error caught: a database error, or the runtime's
+    // own (the line count's overflow), under the program's source.
+    Runtime::ReportDbError(code, kSource, m_cn->errors(), Runtime::CaughtError(kSource));
     m_reported = true;
     return -1;
 }
@@ -70,8 +64,9 @@ int PettyCashC1::OtherSelect()
             l.OM_IO_MNY = Common::Currency::Parse(rs.Fields(QStringLiteral("OM_IO_MNY")).Text())
                               .value_or(Common::Currency());
             lines.append(l);
+            // The count is a 16-bit number.
             if (lines.size() > 32767)
-                throw Platform::ComError(6, QStringLiteral("Overflow"), kSource);
+                Common::RaiseOverflow();
         }
         m_lines = lines;
         return 0;
@@ -94,9 +89,15 @@ int PettyCashC1::OtherInsert()
                                         Sql::Integer(OH_UNIQ_KEY))
                                 .Value(QStringLiteral("N"))
                                 .toLongLong();
-        if (exists > 0)
-            throw Platform::ComError(Platform::errDatabase,
-                                     QStringLiteral("伝票キー %1 は登録済みです").arg(OH_UNIQ_KEY), kSource);
+        if (exists > 0) {
+            // The slip is there already. No error was raised: the box
+            // names no cause.
+            if (own)
+                m_cn->RollbackTrans();
+            Runtime::ReportDbError(QStringLiteral("11015"), kSource, m_cn->errors(), Platform::ComError(0, QString()));
+            m_reported = true;
+            return -1;
+        }
         m_cn->Execute(QStringLiteral("INSERT INTO ROTHERH (OH_SHOP_CD, OH_SHOPSUB_CD, OH_UNIQ_KEY, OH_SLIP_DATE,"
                                      " OH_GYOUMU_CD, OH_TANTOU_CD, OH_WK_SHOP_CD, OH_WK_SHOPSUB_CD, OH_MENTE_FLG,"
                                      " OH_MENTE_DATE, OH_SAKUSEI_DATE) VALUES (") +

@@ -7,8 +7,9 @@
 // The operations run on the caller's connection and inside the caller's
 // transaction when one is open (the entry screen saves a whole day in one);
 // OtherInsert opens its own when none is. Each answers 0, or -1 after
-// showing message 11015 for a database error (11001 when reading); a line or header that is not
-// there answers -1 without a message (Reported() tells which).
+// showing message 11015 with the error caught (11001 when reading; a slip
+// key already used shows 11015 with no cause); a line or header that is
+// not there answers -1 without a message (Reported() tells which).
 
 #include "Currency.h"
 

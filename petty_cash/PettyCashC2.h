@@ -12,9 +12,8 @@
 
 #include <QString>
 
-#include <optional>
-
-namespace Ado { class Connection; }
+namespace Ado { class Connection; class Recordset; }
+namespace Platform { class ComError; }
 
 namespace PettyCashApp {
 
@@ -33,14 +32,22 @@ public:
     int UniqKeyUpd();
     qint64 NewUniqKey() const { return m_key; }
 
-    // The key of a terminal code and a counter; empty when they form none
-    // (a terminal code that is no number of at most three digits, a counter
-    // outside 0 to 999,999). An empty terminal code counts as 0.
-    static std::optional<qint64> FormKey(const QString& termcd, qint64 counter);
+    // The key of a terminal code and a counter: the code formatted "000"
+    // and filled with blanks to three characters, the counter formatted
+    // "000000", the nine characters read as a number (an empty terminal
+    // code counts as 0). A terminal code that is no number raises the
+    // runtime's type mismatch; a code of more than three digits or a counter
+    // outside 0 to 999,999 has no room in the key and raises its overflow
+    // (Common::ValueError).
+    static qint64 FormKey(const QString& termcd, qint64 counter);
 
 private:
-    int formFrom(qint64 counter);
-    int fail(const QString& why);
+    // Forms the key of the counter row read, less step; 51013 without it.
+    int formFrom(const Ado::Recordset& rs, qint64 step);
+    template <class F>
+    int reported(F&& f);
+    // Message 51013 with the error caught (number 0: none).
+    int fail(const Platform::ComError& caught);
 
     Ado::Connection* m_cn = nullptr;
     qint64 m_key = 0;

@@ -565,7 +565,8 @@ qint32 CustSalesU1::PutData()
             QString name;
             if (Common::IsNumeric(kbn)) {
                 if (!prob_MasterLibC5)
-                    throw Platform::ComError(91, QStringLiteral("分類マスタを読めません。"), QStringLiteral("CustSalesU1"));
+                    throw Platform::ComError(Platform::errObjectNotSet, Platform::ObjectNotSetText(),
+                                             QStringLiteral("CustSalesU1"));
                 if (prob_MasterLibC5->GetMITEMCD(kbn) == 0)
                     name = prob_MasterLibC5->ITEM_NM();
             }

@@ -5,6 +5,7 @@
 #include "Settings.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,12 +161,12 @@ long CustSendC3::FileRecv(const QString& FileName)
     return copy(m_honbuFolder, m_shopFolder, FileName, "CustSendC3.FileRecv");
 }
 
+// The copy's own message, as for any copy that fails; the reason goes to the
+// log for support.
 long CustSendC3::refuse(const QString& name, const char* why, const char* source)
 {
-    m_msg.setErrObject(Platform::errInvalidArgument,
-                       QStringLiteral("The picture \"%1\" is not copied: %2.").arg(shown(name), QLatin1String(why)),
-                       QLatin1String(source));
-    m_msg.DBERRDSP(QStringLiteral("11035"), Ado::Errors(), 48, QLatin1String(source));
+    qWarning().noquote() << source << "picture" << shown(name) << "not copied:" << why;
+    m_msg.MSGDSP(QStringLiteral("11035"), 0, QLatin1String(source));
     return 1;
 }
 

@@ -151,7 +151,7 @@ void HearingLogF1::prs_DBclose()
 CustStoreC1& HearingLogF1::cust() const
 {
     if (!m_state->customer)
-        throw Platform::ComError(91, QStringLiteral("オブジェクト変数が設定されていません。"));
+        throw Platform::ComError(Platform::errObjectNotSet, Platform::ObjectNotSetText());
     return *m_state->customer;
 }
 

@@ -114,7 +114,7 @@ int CondPickF1::prf_init_dbopen()
     m_cn = std::move(own.connection);
     if (m_cn) return 0;
     const auto sys = messages();
-    sys->setErrObject(own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, source));
+    sys->setErrObject(Runtime::OpenFailureError(own, source));
     sys->DBERRDSP(QStringLiteral("11004"), own.errors, {}, source);
     return -1;
 }
@@ -168,8 +168,12 @@ bool CondPickF1::prf_TempCondDefine_Set()
     } catch (const Platform::ComError& e) {
         sys.setErrObject(e);
         sys.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSourceLoad);
+    } catch (const Common::ValueError& e) {
+        // A stored value the runtime's conversion refuses: its own error.
+        sys.setErrObject(e.Number(), e.Description(), kSourceLoad);
+        sys.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSourceLoad);
     } catch (const std::exception& e) {
-        sys.setErrObject(Platform::errDatabase, QString::fromUtf8(e.what()), kSourceLoad);
+        sys.setErrObject(0, QString::fromUtf8(e.what()), kSourceLoad);
         sys.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSourceLoad);
     }
     m_rows.clear();

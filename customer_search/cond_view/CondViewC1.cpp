@@ -1,5 +1,7 @@
 #include "CondViewC1.h"
 
+#include <QDebug>
+
 #include "Clock.h"
 #include "ComError.h"
 #include "Conversions.h"
@@ -17,6 +19,7 @@
 #include "SysCommon.h"
 #include "TableCatalogue.h"
 
+#include <QDebug>
 #include <QHash>
 
 #include <algorithm>
@@ -113,6 +116,13 @@ void report(const char* code, const Platform::ComError* e, const Ado::Errors& er
 // ends without a second box.
 struct ReportedByBuilder {};
 
+// A condition the rebuild refuses to write (a field or kind it does not
+// know, an age beyond the dates): no error was raised, so the box names
+// none. what tells the log why.
+struct Refused {
+    QString what;
+};
+
 // Runs one clause builder under its own error handling: 10005 with the
 // builder's name as the source. The views are not rebuilt without the
 // item's clause: views that leave out a chosen condition would list the
@@ -125,14 +135,16 @@ void builder(const Ado::Errors& errors, const char* source, Build&& build)
     } catch (const Platform::ComError& e) {
         report("10005", &e, errors, source);
         throw ReportedByBuilder{};
+    } catch (const Refused& r) {
+        qWarning().noquote() << "CondView:" << source << "refused" << r.what;
+        report("10005", nullptr, errors, source);
+        throw ReportedByBuilder{};
     }
 }
 
 [[noreturn]] void refuseField(const QString& field)
 {
-    throw Platform::ComError(Platform::errInvalidArgument,
-                             QStringLiteral("条件項目のフィールドが不正です: ") + field,
-                             QStringLiteral("CondView.prs_CreateSQL"));
+    throw Refused{QStringLiteral("field ") + field};
 }
 
 } // namespace
@@ -303,8 +315,7 @@ bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
             int kind = item.kind;
             if (scale == 1 && !item.itemNo.isEmpty()) {
                 if (!Common::IsNumeric(item.itemNo))
-                    throw Platform::ComError(Platform::errTypeMismatch,
-                                             QStringLiteral("条件項目の番号が数値ではありません: ") + item.itemNo,
+                    throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("型が一致しません。"),
                                              QStringLiteral("CondView.prs_CreateSQL"));
                 const double no = Common::Val(item.itemNo);
                 // An item defined in the master takes its attribute from
@@ -369,13 +380,15 @@ bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
             default:
                 // A condition that cannot be written as a clause would let the
                 // views list customers it excludes: refuse the rebuild.
-                throw Platform::ComError(Platform::errInvalidArgument,
-                                         QStringLiteral("条件項目の種類を扱えません: ") + QString::number(kind),
-                                         QStringLiteral("CondView.prs_CreateSQL"));
+                throw Refused{QStringLiteral("kind ") + QString::number(kind)};
             }
         }
     } catch (const Platform::ComError& e) {
         report("10005", &e, cn.errors(), "CondView.prs_CreateSQL");
+        return false;
+    } catch (const Refused& r) {
+        qWarning().noquote() << "CondView: prs_CreateSQL refused" << r.what;
+        report("10005", nullptr, cn.errors(), "CondView.prs_CreateSQL");
         return false;
     } catch (const ReportedByBuilder&) {
         return false;
@@ -462,8 +475,7 @@ QDate CondViewC1::ageBound(const QDate& today, const QString& age, int more)
     QDate bound;
     if (std::fabs(years) < 10000) bound = today.addYears(-(int(years) + more));
     if (!bound.isValid() || bound.year() < 1753 || bound.year() > 9999)
-        throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("年齢の条件が範囲外です: ") + age,
-                                 QStringLiteral("CondView.prs_CreateSQL"));
+        throw Refused{QStringLiteral("age ") + age};
     return bound;
 }
 

@@ -10,6 +10,7 @@
 #include "Ado.h"
 #include "CaretHome.h"
 #include "ChoiceList.h"
+#include "Conversions.h"
 #include "CustCallRecords.h"
 #include "Era.h"
 #include "ErrorReport.h"
@@ -252,20 +253,29 @@ void CustCallF1::readParameters()
     // the values read so far stay, the others keep the values of a missing
     // parameter.
     bool failed = false;
+    const auto report = [&](const Platform::ComError& error) {
+        failed = true;
+        SysCommon::SysCommonC1& msg = *puob_Message;
+        msg.setErrObject(error);
+        msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSource);
+    };
     const auto found = [&](qint16 no) {
         if (failed) return false;
         const int r = parm.GetSysParm(no);
-        if (r < 0) {
-            failed = true;
-            SysCommon::SysCommonC1& msg = *puob_Message;
-            msg.setErrObject(Platform::errDatabase, QStringLiteral("システムパラメータ %1 を読めません").arg(no), kSource);
-            msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSource);
-        }
+        if (r < 0) report(parm.LastError().value_or(Platform::ComError(0, QString())));
         return r == 0;
     };
     pust_HonSitenKBN = found(1200) ? parm.NAIYO() : QStringLiteral("1");
     puin_ManageCustNo = 1;
-    if (found(2080) && numeric(parm.NAIYO())) puin_ManageCustNo = parm.NAIYO().trimmed().toLong();
+    // A whole number as the runtime converts one ("2.0" is 2, half to even);
+    // one too large for it raises its overflow, which ends the reading.
+    if (found(2080) && numeric(parm.NAIYO())) {
+        try {
+            puin_ManageCustNo = Common::CLng(parm.NAIYO());
+        } catch (const Common::ValueError& e) {
+            report(Platform::ComError(e.Number(), e.Description()));
+        }
+    }
     pubo_TorikomiUse = true;
     if (found(2140) && numeric(parm.NAIYO()) && parm.NAIYO().trimmed().toDouble() == 0) pubo_TorikomiUse = false;
     prst_SiteStoreCD = parm.GetSysParm(1110) == 0 ? parm.NAIYO() : QStringLiteral("000");

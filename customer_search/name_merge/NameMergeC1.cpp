@@ -2,13 +2,20 @@
 
 #include "Clock.h"
 #include "ComError.h"
+#include "ErrorReport.h"
 #include "NameMergeRecords.h"
 #include "RecordLock.h"
 #include "Transaction.h"
 
 namespace NameMergeApp {
 
-CustomerMerge::CustomerMerge(Ado::Connection& cn, const QString& area) : m_cn(cn), m_area(area) {}
+CustomerMerge::CustomerMerge(Ado::Connection& cn, const QString& area) : m_cn(&cn), m_area(area) {}
+
+void CustomerMerge::UseConnection(Ado::Connection& cn, const QString& area)
+{
+    m_cn = &cn;
+    m_area = area;
+}
 
 void CustomerMerge::step(const QString& name)
 {
@@ -19,12 +26,13 @@ bool CustomerMerge::Merge(Common::CustomerKey from, Common::CustomerKey to, QStr
 {
     m_failureCode = QStringLiteral("20021");
     m_failureSource = kSource;
+    m_failureError = Platform::ComError(0, QString());
     auto refuse = [&](const QString& reason) {
         if (why) *why = reason;
         return false;
     };
     if (from == to) return refuse(QStringLiteral("a customer cannot be merged into itself"));
-    Outside::RecordLock locks(m_cn.ConnectionString());
+    Outside::RecordLock locks(m_cn->ConnectionString());
     const QString fromKey = from.text(), toKey = to.text();
     if (locks.LockRecord(QStringLiteral("CBASE"), fromKey) != Outside::RecordLock::Locked)
         return refuse(QStringLiteral("customer %1 is in use").arg(from.text()));
@@ -43,12 +51,12 @@ bool CustomerMerge::Merge(Common::CustomerKey from, Common::CustomerKey to, QStr
     } unlock{locks, fromKey, toKey};
 
     m_now = Common::Clock::Now();
-    MergeRecords records(m_cn, m_area, m_now, [this](const QString& name) { step(name); });
+    MergeRecords records(*m_cn, m_area, m_now, [this](const QString& name) { step(name); });
     try {
-        return Runtime::WriteInTransaction(m_cn, [&] {
+        return Runtime::WriteInTransaction(*m_cn, [&] {
             // Both must be live customers.
             const long live = records.CountLive(from, to);
-            if (live != 2) throw Platform::ComError(Platform::errDatabase, QStringLiteral("both customers must be live"), kSource);
+            if (live != 2) throw MergeRefused(QStringLiteral("both customers must be live"));
             QHash<QString, int> numbers[3];
             for (int p = 0; p < 3; ++p) records.RenumberPair(p, from, to, numbers[p]);
             records.CopyComment(from, to);
@@ -63,12 +71,13 @@ bool CustomerMerge::Merge(Common::CustomerKey from, Common::CustomerKey to, QStr
             records.QueueRow(to, 1);
             return true;
         });
-    } catch (const Platform::ComError& e) {
+    } catch (const MergeRefused& r) {
         queueFailure(records);
-        return refuse(e.Description());
-    } catch (const std::exception& e) {
+        return refuse(QString::fromUtf8(r.what()));
+    } catch (...) {
         queueFailure(records);
-        return refuse(QString::fromUtf8(e.what()));
+        m_failureError = Runtime::CaughtError(kSource);
+        return refuse(m_failureError.Description());
     }
 }
 
@@ -81,7 +90,7 @@ void CustomerMerge::queueFailure(const MergeRecords& records)
 
 void CustomerMerge::QueueRow(Common::CustomerKey key, int kind)
 {
-    MergeRecords(m_cn, m_area, m_now).QueueRow(key, kind);
+    MergeRecords(*m_cn, m_area, m_now).QueueRow(key, kind);
 }
 
 } // namespace NameMergeApp

@@ -15,6 +15,7 @@
 // they were.
 
 #include "Ado.h"
+#include "ComError.h"
 #include "Keys.h"
 #include "NameMergeRecords.h"
 
@@ -28,6 +29,9 @@ class CustomerMerge {
 public:
     // area: the setting "area" ("1" a shop terminal).
     CustomerMerge(Ado::Connection& cn, const QString& area);
+    // The connection and area of the merges from now on (the screen's
+    // connection opened again).
+    void UseConnection(Ado::Connection& cn, const QString& area);
 
     // Merges from into to. False when nothing was merged; FailureCode and
     // FailureSource then tell the message to show, and *why a reason.
@@ -45,6 +49,9 @@ public:
     // queue row, "20021" from any other step.
     const QString& FailureCode() const { return m_failureCode; }
     const QString& FailureSource() const { return m_failureSource; }
+    // The error that stopped it, for its box; number 0 and no description
+    // when a check of the merge refused it and nothing was raised.
+    const Platform::ComError& FailureError() const { return m_failureError; }
 
     // Tests: called with the name of each step as it ends; raising there
     // fails the merge at that point.
@@ -54,10 +61,11 @@ private:
     void step(const QString& name);
     void queueFailure(const MergeRecords& records);
 
-    Ado::Connection& m_cn;
+    Ado::Connection* m_cn;
     QString m_area;
     QDateTime m_now;
     QString m_failureCode, m_failureSource;
+    Platform::ComError m_failureError{0, QString()};
 };
 
 } // namespace NameMergeApp

@@ -8,12 +8,15 @@
 #include "FixedPitch.h"
 #include "Guard.h"
 #include "MessageService.h"
+#include "NameMergeProgram.h"
+#include "OwnConnection.h"
 #include "SelectOnEntry.h"
 #include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
 
 #include <QCheckBox>
+#include <QDebug>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -145,6 +148,29 @@ void NameMergeF1::keyClick(int key)
 }
 
 void NameMergeF1::subRSClearAll() { m_list.Close(); }
+
+void NameMergeF1::activatedAgain()
+{
+    bool connected = false;
+    guard(QStringLiteral("Form_Activate"), [&] { connected = funcDBConnect(); });
+    if (!connected) close();
+}
+
+bool NameMergeF1::funcDBConnect()
+{
+    const Runtime::ProgramSpec spec = Program();
+    Runtime::OwnConnection own = Runtime::OpenOwnConnection(spec.area, 30, spec.commandTimeout);
+    if (!own) {
+        Runtime::ReportDbError(spec.connectFailCode, spec.source, own.errors, Runtime::OpenFailureError(own, spec.source),
+                               {}, m_message.get());
+        return false;
+    }
+    subRSClearAll();
+    m_merge->UseConnection(*own.connection, Platform::Settings::Common(QStringLiteral("area")));
+    m_cn = own.connection.get();
+    m_opened = std::move(own.connection);  // the one opened before goes
+    return true;
+}
 
 void NameMergeF1::prs_Ichiran()
 {
@@ -288,7 +314,8 @@ void NameMergeF1::prs_Tougou()
     const Common::CustomerKey to(LST_DUnq->item(int(lineNumber(TXT_ToNo)) - 1)->text().toLongLong());
     QString why;
     if (!m_merge->Merge(from, to, &why)) {
-        msg.setErrObject(Platform::errDatabase, why, m_merge->FailureSource());
+        qInfo().noquote() << "NameMerge: not merged:" << why;
+        msg.setErrObject(m_merge->FailureError());
         msg.DBERRDSP(m_merge->FailureCode(), m_cn->errors(), {}, m_merge->FailureSource());
         return;
     }

@@ -3,7 +3,8 @@
 // name, and with "電話番号下４桁" ticked the same phone key), one numbered
 // line each; the clerk types the line of the customer to merge away and
 // the line of the customer to keep, and "01 統合" merges after a question.
-// "03 一覧" lists, "12 終了" ends.
+// "03 一覧" lists, "12 終了" ends. The connection is the start's at the
+// screen's first activation, and a new one at every later activation.
 
 #include "FocusMoves.h"
 #include "NameMergeRecords.h"
@@ -57,8 +58,14 @@ public:
 protected:
     void keyClick(int key) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Back from another window of the program: the connection is opened
+    // again; one that cannot be opened closes the screen.
+    void activatedAgain() override;
 
 private:
+    // Opens a new connection by the settings in place of the one before;
+    // false after 11004 ("NameMerge.funcDBConnect").
+    bool funcDBConnect();
     bool funcGetDList();
     void subSetList();
     void prs_Ichiran();
@@ -67,7 +74,10 @@ private:
     bool numberCheck(QLineEdit* field, QLineEdit* other, bool report);
     void leaveNumber(QLineEdit* field);
 
+    // The connection of the screen: the start's, then the one its last
+    // activation opened (owned).
     Ado::Connection* m_cn;
+    std::unique_ptr<Ado::Connection> m_opened;
     // "SysCommon.SysCommonC1": every message and error box of the screen.
     std::shared_ptr<SysCommon::SysCommonC1> m_message;
     std::unique_ptr<CustomerMerge> m_merge;

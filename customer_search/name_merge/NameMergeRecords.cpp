@@ -144,10 +144,8 @@ void MergeRecords::RenumberPair(int p, Common::CustomerKey from, Common::Custome
     for (const Row& h : heads) numbers.insert(ref(h.values[hk], h.values[hs], h.values[hh]), ++n);
     for (const Row& l : rows)
         if (!numbers.contains(ref(l.values[lk], l.values[ls], l.values[lh])))
-            throw Platform::ComError(Platform::errDatabase,
-                                     QStringLiteral("%1: a line without its examination (%2)")
-                                         .arg(lines, ref(l.values[lk], l.values[ls], l.values[lh])),
-                                     kSource);
+            throw MergeRefused(QStringLiteral("%1: a line without its examination (%2)")
+                                   .arg(lines, ref(l.values[lk], l.values[ls], l.values[lh])));
     m_cn.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(lines, L(pr.lineKey), both(from, to)));
     m_cn.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(header, L(pr.key), both(from, to)));
     for (const Row& h : heads)
@@ -182,9 +180,7 @@ void MergeRecords::RenumberSales(Common::CustomerKey from, Common::CustomerKey t
         const int pair = kind == 1 ? 0 : kind == 2 ? 1 : kind == 4 ? 2 : -1;
         if (pair >= 0) {
             if (!numbers[pair].contains(id))
-                throw Platform::ComError(Platform::errDatabase,
-                                         QStringLiteral("CSALE: a purchase of kind %1 without its record (%2)").arg(kind).arg(id),
-                                         kSource);
+                throw MergeRefused(QStringLiteral("CSALE: a purchase of kind %1 without its record (%2)").arg(kind).arg(id));
             newNumbers << numbers[pair].value(id);
         } else {
             const int k = qBound(0, kind, 4);
@@ -208,11 +204,8 @@ QString MergeRecords::funcCrtINSStr(const QString& table, const QStringList& col
             else values << Ado::Sql::Value(row.value(i));
         }
         return values.join(u',');
-    } catch (const Platform::ComError& e) {
-        Runtime::ReportDbError(QStringLiteral("11001"), kCopySource, m_cn.errors(), e);
-    } catch (const std::exception& e) {
-        Runtime::ReportDbError(QStringLiteral("11001"), kCopySource, m_cn.errors(),
-                               Platform::ComError(0, QString::fromLocal8Bit(e.what()), kCopySource));
+    } catch (...) {
+        Runtime::ReportDbError(QStringLiteral("11001"), kCopySource, m_cn.errors(), Runtime::CaughtError(kCopySource));
     }
     return {};
 }
@@ -222,11 +215,10 @@ QString MergeRecords::funcCrtINSStr(const QString& table, const QStringList& col
 void MergeRecords::copyRow(const QString& table, const QStringList& columns, const QList<QVariant>& row, int keyCol,
                            Common::CustomerKey key, int historyCol, int history)
 {
+    // A row that could not be copied has shown its own box and gives no
+    // values: the database refuses the statement, and the merge stops there
+    // with the database's error, as at any statement that fails.
     const QString values = funcCrtINSStr(table, columns, row, keyCol, key, historyCol, history);
-    // The copy has shown its own box: a row without values is not sent, and
-    // the merge stops here as at any statement that fails.
-    if (values.isEmpty())
-        throw Platform::ComError(Platform::errDatabase, QStringLiteral("%1: a row could not be copied").arg(table), kSource);
     m_cn.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), values));
 }
 
@@ -296,7 +288,7 @@ void MergeRecords::writeQueueRow(Common::CustomerKey key, int kind)
     Ado::Recordset c = m_cn.Query(QStringLiteral("SELECT CUBS_STORE_NO,CUBS_KANA_MEI,CUBS_CUSTOM_MEI,CUBS_SEX,CUBS_BIRTH_DT,"
                                                  "CUBS_HOME_TEL,CUBS_NEWBST_COMING FROM CBASE WHERE CUBS_UNIQUE_KEY = ")
                                   + Sql::Key(key));
-    if (c.Eof()) throw Platform::ComError(Platform::errDatabase, QStringLiteral("no customer %1").arg(key.text()), kSource);
+    if (c.Eof()) throw MergeRefused(QStringLiteral("no customer %1").arg(key.text()));
     const QString store = c.Fields(0).Text();
     const QString kana = c.Fields(1).Text(), kanji = c.Fields(2).Text(), tel = c.Fields(5).Text();
     bool ok = false;

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 namespace NameMergeApp {
 
@@ -20,6 +21,15 @@ inline const QString kSource = QStringLiteral("NameMerge.funcTougou");
 inline const QString kQueueSource = QStringLiteral("NameMerge.funcCreateCMENTE_T");
 // Where a history or purchase row that cannot be copied is reported.
 inline const QString kCopySource = QStringLiteral("NameMerge.funcCrtINSStr");
+
+// A merge refused by a check of its own (rows it cannot place, a customer
+// that is no longer live or cannot be read): no error was raised, so its
+// box names no cause. what() tells the reason.
+class MergeRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    explicit MergeRefused(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+};
 
 // The duplicate list: live customers whose kana name (and, with tel, phone
 // key) another live customer shares, ordered by kana name.

@@ -39,14 +39,15 @@ SearchStatements MakeSearchStatements(const SearchConditions& c, const QString& 
         w += QStringLiteral(" AND CBASE.CUBS_CUSTOMER_NO = ") + Sql::Text(twelve);
     }
     if (!c.FrameNo.isEmpty()) {
-        // Frames are the purchase lines of the goods kind the site set up;
-        // without it there is nothing to compare with.
-        if (frameKbn.trimmed().isEmpty() || !Common::IsNumeric(frameKbn)) st.ok = false;
-        else
-            w += QStringLiteral(" AND CBASE.CUBS_UNIQUE_KEY IN (SELECT DISTINCT CSALE_UNIQUE_KEY FROM CSALE"
-                                " WHERE CSALE_GOODS_KBN = ") +
-                 Sql::Number(frameKbn) + QStringLiteral(" AND CSALE_GOODS_NM LIKE ") +
-                 CustSearchRecords::LikeValue(c.FrameNo, CustSearchRecords::LikeMatch::Prefix) + u')';
+        // Frames are the purchase lines of the goods kind the site set up.
+        // Without one (a kind that is no number counts as none: no text of
+        // the setting reaches the statement) the comparison has nothing
+        // after "=", and the database refuses the search.
+        const bool kind = !frameKbn.trimmed().isEmpty() && Common::IsNumeric(frameKbn);
+        w += QStringLiteral(" AND CBASE.CUBS_UNIQUE_KEY IN (SELECT DISTINCT CSALE_UNIQUE_KEY FROM CSALE"
+                            " WHERE CSALE_GOODS_KBN = ") +
+             (kind ? Sql::Number(frameKbn) : QString()) + QStringLiteral(" AND CSALE_GOODS_NM LIKE ") +
+             CustSearchRecords::LikeValue(c.FrameNo, CustSearchRecords::LikeMatch::Prefix) + u')';
     }
     if (c.Sex == 1 || c.Sex == 2) w += QStringLiteral(" AND CBASE.CUBS_SEX = ") + Sql::Integer(c.Sex);
     st.search += w;

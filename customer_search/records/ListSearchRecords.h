@@ -34,13 +34,13 @@ struct SearchConditions {
     int Sex = 0;       // 0 any, 1 male, 2 female
 };
 
-// The search statement (without its order) and its count twin. ok is false
-// when a condition cannot be written: a frame article number while no goods
-// kind of frames is set up.
+// The search statement (without its order) and its count twin. A frame
+// article number while no goods kind of frames is set up (or one that is no
+// number, which is left out) leaves nothing after the goods kind's "=": the
+// database refuses the statement, and the search reports its error.
 struct SearchStatements {
     QString search;
     QString count;
-    bool ok = true;
 };
 
 SearchStatements MakeSearchStatements(const SearchConditions& c, const QString& ownStore, const QString& frameKbn);

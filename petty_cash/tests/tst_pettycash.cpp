@@ -13,6 +13,7 @@
 
 #include "Ado.h"
 #include "Clock.h"
+#include "Conversions.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "InputFieldU1.h"
@@ -195,13 +196,14 @@ void tst_PettyCash::keysOfTerminalAndCounter_data()
     QTest::addColumn<QString>("termcd");
     QTest::addColumn<qint64>("counter");
     QTest::addColumn<qint64>("key");  // -1: no key
-    QTest::newRow("001/42") << "001" << qint64(42) << qint64(1000042);
-    QTest::newRow("1/0") << "1" << qint64(0) << qint64(1000000);
-    QTest::newRow("123/999999") << "123" << qint64(999999) << qint64(123999999);
-    QTest::newRow("empty terminal") << "" << qint64(42) << qint64(42);
-    QTest::newRow("letters") << "0A1" << qint64(1) << qint64(-1);
-    QTest::newRow("four digits") << "1234" << qint64(1) << qint64(-1);
-    QTest::newRow("counter past six digits") << "001" << qint64(1000000) << qint64(-1);
+    QTest::addColumn<long>("error");  // the runtime's error raised instead
+    QTest::newRow("001/42") << "001" << qint64(42) << qint64(1000042) << 0L;
+    QTest::newRow("1/0") << "1" << qint64(0) << qint64(1000000) << 0L;
+    QTest::newRow("123/999999") << "123" << qint64(999999) << qint64(123999999) << 0L;
+    QTest::newRow("empty terminal") << "" << qint64(42) << qint64(42) << 0L;
+    QTest::newRow("letters") << "0A1" << qint64(1) << qint64(-1) << 13L;
+    QTest::newRow("four digits") << "1234" << qint64(1) << qint64(-1) << 6L;
+    QTest::newRow("counter past six digits") << "001" << qint64(1000000) << qint64(-1) << 6L;
 }
 
 void tst_PettyCash::keysOfTerminalAndCounter()
@@ -209,8 +211,16 @@ void tst_PettyCash::keysOfTerminalAndCounter()
     QFETCH(QString, termcd);
     QFETCH(qint64, counter);
     QFETCH(qint64, key);
-    const std::optional<qint64> formed = PettyCashC2::FormKey(termcd, counter);
-    QCOMPARE(formed.value_or(-1), key);
+    QFETCH(long, error);
+    long raised = 0;
+    qint64 formed = -1;
+    try {
+        formed = PettyCashC2::FormKey(termcd, counter);
+    } catch (const Common::ValueError& e) {
+        raised = e.Number();
+    }
+    QCOMPARE(formed, key);
+    QCOMPARE(raised, error);
 }
 
 void tst_PettyCash::captionCellDefaultsAndColours()
@@ -907,30 +917,42 @@ void tst_PettyCash::errorBoxes_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("box");  // code|title|source
-    const QList<QPair<const char*, const char*>> cases = {
-        {"connection at start", "11002|PettyCash|"},
-        {"empty staff", "11019|PettyCash|"},
-        {"unknown staff", "11021|PettyCash|"},
-        {"day read", "11001||PettyCash"},
-        {"use code", "51011|PettyCash|"},
-        {"amount", "51012|PettyCash|"},
-        {"slip key counter", "51013||PettyCash"},
-        {"slip key taken", "11015||PettyCash"},
-        {"line gone", "11015|PettyCash|"},
+    // The cause the box names after "エラー：", as raised: "*" a database
+    // error in the engine's words, empty for none.
+    QTest::addColumn<QString>("cause");
+    const struct {
+        const char* step;
+        const char* box;
+        const char* cause;
+    } cases[] = {
+        {"connection at start", "11002|PettyCash|", ""},
+        {"empty staff", "11019|PettyCash|", ""},
+        {"unknown staff", "11021|PettyCash|", ""},
+        {"day read", "11001||PettyCash", "*"},
+        {"use code", "51011|PettyCash|", ""},
+        {"amount", "51012|PettyCash|", ""},
+        {"slip key counter", "51013||PettyCash", ""},
+        {"slip key counter unreadable", "51013||PettyCash", "*"},
+        {"slip key of a terminal with letters", "51013||PettyCash", "13 : 型が一致しません。"},
+        {"slip key of a four-digit terminal", "51013||PettyCash", "6 : オーバーフローしました。"},
+        {"slip key taken", "11015||PettyCash", ""},
+        {"line gone", "11015|PettyCash|", ""},
     };
     for (const QString& e : ShopTest::engines())
         for (const auto& c : cases)
-            QTest::newRow(qPrintable(e + u':' + QLatin1String(c.first)))
-                << e << QString::fromLatin1(c.first) << QString::fromLatin1(c.second);
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(c.step)))
+                << e << QString::fromLatin1(c.step) << QString::fromLatin1(c.box) << QString::fromUtf8(c.cause);
 }
 
 // Each failing step shows its box once, under the program's name: the
 // messages titled "PettyCash", the database errors with "PettyCash" as
-// their source.
+// their source, naming the error that was raised and none where nothing
+// was (a missing counter row, a slip key already used).
 void tst_PettyCash::errorBoxes()
 {
     QFETCH(QString, step);
     QFETCH(QString, box);
+    QFETCH(QString, cause);
     SHOP_TEST_DB(db);
     Ado::Connection& cn = db->connection();
     db->reset(true);
@@ -948,6 +970,12 @@ void tst_PettyCash::errorBoxes()
             cn.Execute(QStringLiteral("DROP TABLE ROTHERM"));
         if (step == u"slip key counter")
             cn.Execute(QStringLiteral("DELETE FROM RSYSTEM"));
+        if (step == u"slip key counter unreadable")
+            cn.Execute(QStringLiteral("DROP TABLE RSYSTEM"));
+        if (step == u"slip key of a terminal with letters")
+            settings.set(QStringLiteral("termcd"), QStringLiteral("0A1"));
+        if (step == u"slip key of a four-digit terminal")
+            settings.set(QStringLiteral("termcd"), QStringLiteral("1001"));
         if (step == u"slip key taken")
             storeSlip(cn, QStringLiteral("001"), 1000041, kDay.addDays(-3), QStringLiteral("11"), {{"01", 1}});
         PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
@@ -993,6 +1021,13 @@ void tst_PettyCash::errorBoxes()
     QCOMPARE(msgs.Count(), 1);
     const Platform::MessageRequest& r = msgs.Last();
     QCOMPARE(r.code + u'|' + r.title + u'|' + r.source, box);
+    const QStringList named = r.text.split(u'\n').filter(QRegularExpression(QStringLiteral("^エラー：")));
+    if (cause.isEmpty())
+        QVERIFY2(named.isEmpty(), qPrintable(r.text));
+    else if (cause == u"*")
+        QCOMPARE(named.size(), 1);
+    else
+        QCOMPARE(named, QStringList{QStringLiteral("エラー：") + cause});
 }
 
 void tst_PettyCash::amountTypedOverHoweverEntered_data()

@@ -95,8 +95,12 @@ qint16 SysCommonC2::ErrFlag() {
 
 int SysCommonC2::GetSysParm(qint16 number) {
     m_naiyo.clear();
+    m_lastError.reset();
     Ado::Connection* cn = m_cn->TryGet("SysCommonC2");
-    if (!cn) return -1;
+    if (!cn) {
+        m_lastError = m_cn->Failure();
+        return -1;
+    }
     try {
         Ado::Recordset rs = cn->Query(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = ") +
                                         Ado::Sql::Integer(number));
@@ -105,6 +109,7 @@ int SysCommonC2::GetSysParm(qint16 number) {
         return 0;
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << "SysCommonC2: parameter" << number << "unreadable:" << e.Description();
+        m_lastError = e;
         cn->errors().Clear();
         return -1;
     }

@@ -70,9 +70,13 @@ public:
     // -1 when the parameters cannot be read. NAIYO is empty unless 0.
     virtual int GetSysParm(qint16 number);
     virtual QString NAIYO() const { return m_naiyo; }
+    // The error that made the last GetSysParm answer -1 (the read's, or the
+    // opening's of its own connection); none after a read that answered.
+    const std::optional<Platform::ComError>& LastError() const { return m_lastError; }
 
 protected:
     QString m_naiyo;
+    std::optional<Platform::ComError> m_lastError;
 
 private:
     std::unique_ptr<Outside::LazyConnection> m_cn;

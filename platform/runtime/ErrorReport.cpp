@@ -27,6 +27,20 @@ Platform::ComError DbErrObject(const Platform::ComError& error, const Ado::Error
     return error;
 }
 
+Platform::ComError CaughtError(const QString& source) {
+    try {
+        throw;
+    } catch (const Platform::ComError& e) {
+        return e;
+    } catch (const Common::ValueError& e) {
+        return Platform::ComError(e.Number(), e.Description(), source);
+    } catch (const std::exception& e) {
+        return Platform::ComError(0, QString::fromLocal8Bit(e.what()), source);
+    } catch (...) {
+        return Platform::ComError(0, QString(), source);
+    }
+}
+
 int ReportDbError(const QVariant& code, const QString& source, const Ado::Errors& errors,
                   const Platform::ComError& error, const QVariant& buttons, SysCommon::SysCommonC1* sys) {
     std::shared_ptr<SysCommon::SysCommonC1> own;

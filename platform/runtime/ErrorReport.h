@@ -35,6 +35,12 @@ QString ErrorTitle(const QString& object, const QString& procedure, ProcKind kin
 // repeats, says the cause once. Any other error comes back as it is.
 Platform::ComError DbErrObject(const Platform::ComError& error, const Ado::Errors& errors);
 
+// The error being handled, called inside a catch: a ComError as it was
+// raised, a value conversion's error (overflow, type mismatch) with its
+// number and words, any other exception as number 0 with its text; the
+// last two under source.
+Platform::ComError CaughtError(const QString& source = {});
+
 // Reports a database error through sys (a new SysCommonC1 created by its
 // programmatic name when sys is null). Returns DBERRDSP's answer. Messages
 // that cannot be made raise out of the report, named as CreateNamed names

@@ -73,9 +73,12 @@ OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds, int
     return out;
 }
 
+Platform::ComError OpenFailureError(const OwnConnection& failed, const QString& source) {
+    return failed.error ? *failed.error : Platform::ComError(Platform::errDatabase, failed.status, source);
+}
+
 void RaiseOpenFailure(const OwnConnection& failed, const QString& source) {
-    if (failed.error) throw *failed.error;
-    throw Platform::ComError(Platform::errDatabase, failed.status, source);
+    throw OpenFailureError(failed, source);
 }
 
 void ConnectAhead(AreaRule rule, int count, int connectionTimeoutSeconds) {

@@ -62,9 +62,11 @@ struct OwnConnection {
 // error's description), error and errors tell what failed, and the error is
 // not raised.
 OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds = 30, int commandTimeoutSeconds = 0);
-// For a component whose opening has no handler of its own: raises the
-// failed opening's error, or, with the settings missing, errDatabase with
-// the settings text under source.
+// The error of a failed opening: the opening's own, or, with the settings
+// missing, errDatabase with the settings text under source.
+Platform::ComError OpenFailureError(const OwnConnection& failed, const QString& source);
+// For a component whose opening has no handler of its own: raises that
+// error.
 [[noreturn]] void RaiseOpenFailure(const OwnConnection& failed, const QString& source);
 // Starts, without waiting, the connections that count components about to
 // open with OpenOwnConnection(rule) will take (a server database only), so

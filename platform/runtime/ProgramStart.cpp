@@ -35,9 +35,7 @@ StartResult StartProgram(const ProgramSpec& spec, ProgramContext& context)
             SysCommon::SysCommonC1().MSGDSP(spec.connectFailCode, 0, spec.source);
             continue;
         }
-        const Platform::ComError error =
-            own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, spec.source);
-        ReportDbError(spec.connectFailCode, spec.source, own.errors, error);
+        ReportDbError(spec.connectFailCode, spec.source, own.errors, OpenFailureError(own, spec.source));
     }
     if (!context.connection)
         return StartResult::NoConnection;

@@ -71,7 +71,6 @@ ListPrintF1::ListPrintF1(ListPrintH2& module, QWidget* parent)
     m.puob_MStore->setConnection(m.cn);
     m.puob_SysParm->setConnection(m.cn);
     m.funcGetSysStatus();
-    m.TermCD = Platform::Settings::Common(QStringLiteral("termcd"));
     prs_GetOwnStore();
     buildControls();
     formLoad();
@@ -177,7 +176,7 @@ void ListPrintF1::formLoad()
 {
     move(0, 0);
     m.SinkiFlag = 0;
-    m_store = m.TermCD;
+    m_store = Platform::Settings::Common(QStringLiteral("termcd"));
     m_ownStore = m.puob_SysParm->GetSysParm(1110) == 0 ? m.puob_SysParm->NAIYO() : QStringLiteral("000");
     m_siteKind = Platform::Settings::Common(QStringLiteral("area")) == u"2" ? 2 : 1;
     if (m.puob_SysParm->GetSysParm(2060) == 0 && m.puob_SysParm->NAIYO() == u"1") prs_ItemLayout();

@@ -3,6 +3,7 @@
 #include "Ado.h"
 #include "ListPrintRead.h"
 #include "ComError.h"
+#include "Conversions.h"
 #include "Era.h"
 #include "Format.h"
 #include "MasterLib.h"
@@ -12,6 +13,7 @@
 #include "MasterRecords.h"
 #include "ErrorReport.h"
 #include "OwnConnection.h"
+#include "Settings.h"
 
 namespace ListPrintApp {
 
@@ -22,9 +24,8 @@ long ListPrintH2::PufDBconnect()
 {
     Runtime::OwnConnection own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer, 30, 0);
     if (!own) {
-        const Platform::ComError error =
-            own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, kConnectSource);
-        Runtime::ReportDbError(QStringLiteral("11004"), kConnectSource, own.errors, error, {}, puob_Message.get());
+        Runtime::ReportDbError(QStringLiteral("11004"), kConnectSource, own.errors,
+                               Runtime::OpenFailureError(own, kConnectSource), {}, puob_Message.get());
         return -1;
     }
     ownConnection = std::move(own.connection);
@@ -37,23 +38,31 @@ int ListPrintH2::msg(const QString& code, const QVariant& buttons, const QString
     return puob_Message->MSGDSP(code, buttons, title);
 }
 
+// In this order; an error leaves what was read before it and keeps the
+// earlier values of the rest (the terminal code among them).
 bool ListPrintH2::funcGetSysStatus()
 {
+    const QString source = QStringLiteral("ListPrintH2.funcGetSysStatus");
     try {
         if (puob_SysParm->GetSysParm(1200) == 0) HonSitenKBN = puob_SysParm->NAIYO();
         else HonSitenKBN = QStringLiteral("1");
         ManageCustNo = 1;
+        // A whole number as the runtime converts one: "2.0" is 2, "2.5" is 2
+        // (half to even); one too large for it raises its overflow.
         if (puob_SysParm->GetSysParm(2080) == 0 && Common::IsNumeric(puob_SysParm->NAIYO()))
-            ManageCustNo = puob_SysParm->NAIYO().trimmed().toInt();
+            ManageCustNo = Common::CLng(puob_SysParm->NAIYO());
         if (puob_SysParm->GetSysParm(1120) == 0) FrameKBN = puob_SysParm->NAIYO();
         if (puob_SysParm->GetSysParm(1180) == 0) ExceptItemCD = puob_SysParm->NAIYO();
         LensItemCD = funcGetLensItemCD();
+        TermCD = Platform::Settings::Common(QStringLiteral("termcd"));
         return true;
     } catch (const Platform::ComError& e) {
         puob_Message->setErrObject(e);
-        puob_Message->DBERRDSP(QStringLiteral("11001"), cn->errors(), {}, QStringLiteral("ListPrintH2.funcGetSysStatus"));
-        return false;
+    } catch (const Common::ValueError& e) {
+        puob_Message->setErrObject(e.Number(), e.Description());
     }
+    puob_Message->DBERRDSP(QStringLiteral("11001"), cn->errors(), {}, source);
+    return false;
 }
 
 QString ListPrintH2::funcGetLensItemCD()
@@ -76,9 +85,6 @@ long ListPrintH2::prf_MakeSearchSQL()
     CountSQL = st.count;
     LastCount = -1;
     try {
-        if (!st.ok)
-            throw Platform::ComError(-2147217900, QStringLiteral("フレームの商品区分（システムパラメータ 1120）がありません。"),
-                                     kSource);
         LastCount = CustSearchRecords::ReadListCount(*cn, CountSQL);
         return LastCount;
     } catch (const Platform::ComError& e) {

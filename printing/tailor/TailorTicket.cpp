@@ -6,6 +6,7 @@
 #include "ComError.h"
 #include "Conversions.h"
 #include "CreateNamed.h"
+#include "ErrorReport.h"
 #include "Format.h"
 #include "MasterLib.h"
 #include "MasterRecords.h"
@@ -32,6 +33,22 @@ namespace {
 const QString kDataSource = QStringLiteral("TailorTicket.TailorTicketC1.PRFgetdata");
 const QString kReceiptSource = QStringLiteral("TailorTicket.TailorTicketC1.PrintReport_Ryosyu");
 const QString kDevice = QStringLiteral("お仕立券");
+
+// A row the voucher needs is not there: a failure of its own, no error was
+// raised.
+struct MissingRow {};
+
+// The error being handled, for the box: none for a missing row.
+Platform::ComError CaughtError()
+{
+    try {
+        throw;
+    } catch (const MissingRow&) {
+        return Platform::ComError(0, QString());
+    } catch (...) {
+        return Runtime::CaughtError(kDataSource);
+    }
+}
 
 std::shared_ptr<SysCommon::SysCommonC1> Messages()
 {
@@ -66,10 +83,11 @@ QString Txt(const MasterRecords::Rows& rs, const QString& name)
 // A slip object the caller did not hand over: error 91, as an unset
 // object reference.
 template <class T>
-const T& Given(const std::shared_ptr<T>& p, const char* what)
+const T& Given(const std::shared_ptr<T>& p, const char* /*what*/)
 {
-    if (!p) throw Platform::ComError(91, QStringLiteral("オブジェクト変数が設定されていません (%1)").arg(QLatin1String(what)),
-                                     QStringLiteral("TailorTicket.TailorTicketC1"));
+    if (!p)
+        throw Platform::ComError(Platform::errObjectNotSet, Platform::ObjectNotSetText(),
+                                 QStringLiteral("TailorTicket.TailorTicketC1"));
     return *p;
 }
 
@@ -122,12 +140,13 @@ void TailorTicketC1::prf_Close()
     m_cn.reset();
 }
 
-void TailorTicketC1::failed(const QString& source, const Platform::ComError* error)
+// The box names the error raised (number 0: none, a row that was not
+// there).
+void TailorTicketC1::failed(const QString& source, const Platform::ComError& error)
 {
     auto msg = Messages();
     if (m_cn && m_cn->errors().Count() > 0) {
-        if (error) msg->setErrObject(*error);
-        else msg->setErrObject(0, m_cn->errors().Text(), source);
+        msg->setErrObject(error);
         msg->DBERRDSP(QStringLiteral("11010"), m_cn->errors(), 0, source);
     } else {
         msg->MSGDSP(QStringLiteral("11010"), 0, source);
@@ -203,7 +222,7 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         QString storeName, telNo;
         {
             MasterRecords::Rows rs = MasterRecords::VoucherStore(*m_cn, termcd);
-            if (rs.Eof()) throw Platform::ComError(3021, QStringLiteral("MSTORE ") + termcd, kDataSource);
+            if (rs.Eof()) throw MissingRow{};
             storeName = Txt(rs, QStringLiteral("STORE_NM")).left(r6 ? 12 : 10);
             telNo = QStringLiteral("TEL：") + Txt(rs, QStringLiteral("TEL_NO"));
             if (r6) {
@@ -219,7 +238,7 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         QString staffName;
         {
             MasterRecords::Rows rs = MasterRecords::VoucherStaff(*m_cn, h->TANTOU_CD);
-            if (rs.Eof()) throw Platform::ComError(3021, QStringLiteral("MCHARGE ") + h->TANTOU_CD, kDataSource);
+            if (rs.Eof()) throw MissingRow{};
             staffName = Txt(rs, QStringLiteral("CHARGE_NM")).left(7);
         }
 
@@ -390,7 +409,7 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         {
             const QString kind = group == Group::Sale ? QStringLiteral("2") : QStringLiteral("1");
             std::optional<QStringList> found = VoucherRead::WarrantyTexts(*m_cn, kind, goodsKind);
-            if (!found) throw Platform::ComError(3021, QStringLiteral("RHOSYOTEXT ") + kind + goodsKind, kDataSource);
+            if (!found) throw MissingRow{};
             texts = *found;
         }
 
@@ -421,14 +440,10 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
             throw;
         }
         return 0;
-    } catch (const Platform::ComError& e) {
+    } catch (...) {
         // The normal pointer comes back before the box.
         hourglass.reset();
-        failed(kDataSource, &e);
-        return -1;
-    } catch (const std::exception&) {
-        hourglass.reset();
-        failed(kDataSource);
+        failed(kDataSource, CaughtError());
         return -1;
     }
 }
@@ -486,7 +501,7 @@ qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
         const QString termcd = Platform::Settings::Common(QStringLiteral("termcd"));
         {
             MasterRecords::Rows rs = MasterRecords::VoucherStore(*m_cn, termcd);
-            if (rs.Eof()) throw Platform::ComError(3021, QStringLiteral("MSTORE ") + termcd, kDataSource);
+            if (rs.Eof()) throw MissingRow{};
             r[QStringLiteral("lbl_STORE_NM")].Text = Txt(rs, QStringLiteral("STORE_NM"));
             r[QStringLiteral("lbl_TEL_NO")].Text = QStringLiteral("TEL：") + Txt(rs, QStringLiteral("TEL_NO"));
             QString address;
@@ -506,14 +521,10 @@ qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
         r[QStringLiteral("lbl_Syamei")].Text = company && !company->isEmpty() ? *company : QString();
         r[QStringLiteral("lbl_INQ_NO")].Text = InqNo;
         return 0;
-    } catch (const Platform::ComError& e) {
+    } catch (...) {
         // The normal pointer comes back before the box.
         hourglass.reset();
-        failed(kDataSource, &e);
-        return -1;
-    } catch (const std::exception&) {
-        hourglass.reset();
-        failed(kDataSource);
+        failed(kDataSource, CaughtError());
         return -1;
     }
 }

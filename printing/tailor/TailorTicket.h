@@ -59,7 +59,7 @@ private:
     qint16 PRFgetdata(TailorTicketR& report);
     qint16 prf_RyosyuData(TailorTicketR& report, const QString& key);
     void output(TailorTicketR& report);
-    void failed(const QString& source, const Platform::ComError* error = nullptr);
+    void failed(const QString& source, const Platform::ComError& error);
 
     QString m_terminal;
     QString m_layoutName;

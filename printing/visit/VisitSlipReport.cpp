@@ -208,11 +208,12 @@ long VisitSlipReport::prf_init_dborec()
 {
     const QString source = m_objectName + QStringLiteral(".prf_init_dborec");
     // A reception number is digits only. Anything else is refused before a
-    // statement is built from it; an empty one (the service lets it through
-    // without a barcode) simply finds no reception.
+    // statement is built from it (no error was raised: the box names none);
+    // an empty one (the service lets it through without a barcode) simply
+    // finds no reception.
     if (!m_p.QNumberL.isEmpty() && !AllDigits(m_p.QNumberL)) {
         auto sys = Sys();
-        sys->setErrObject(13, QStringLiteral("受付番号が正しくありません。"), source);
+        sys->setErrObject(0, QString());
         sys->DBERRDSP(QStringLiteral("11001"), m_own ? m_own->errors() : Ado::Errors(), {}, source);
         m_connFailed = true;
         return -1;
@@ -442,7 +443,7 @@ void VisitSlipReport::prs_SetReception()
 
 int VisitSlipReport::prf_GetCustomer()
 {
-    if (!m_reader) throw Platform::ComError(91, QStringLiteral("オブジェクト変数が設定されていません。"), m_objectName);
+    if (!m_reader) throw Platform::ComError(Platform::errObjectNotSet, Platform::ObjectNotSetText(), m_objectName);
     // The key reaches the reader as its plain whole-number text.
     const Common::CustomerKey key = CustomerKey();
     const int rc = key ? m_reader->GetBaseData(key) : CustLookupLib::emRetNoData;

@@ -194,8 +194,9 @@ void GoodsPickF1::prsb_Item_Set()
                 throw nullUse();
             lstBUNRUI->addItem(rs.Text(2));
         }
+        // No first entry to choose: the runtime's invalid property value.
         if (cmb_Item_code->count() == 0)
-            throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("分類がありません。"));
+            throw Platform::ComError(Platform::errInvalidPropertyValue, QStringLiteral("プロパティの値が不正です。"));
         cmb_Item_code->setCurrentIndex(0);
         prsb_SearchGoods_Set();
     } catch (const Platform::ComError& e) {
@@ -356,8 +357,9 @@ void GoodsPickF1::prsb_SetGoodsType(int eye)
 {
     GoodsRecord& r = Record();
     try {
+        // No current item: its item data has no index, the runtime's 381.
         if (cmb_Item_code->currentIndex() < 0)
-            throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("分類が選ばれていません。"));
+            throw Platform::ComError(381, QStringLiteral("プロパティ配列のインデックスが不正です。"));
         const QString itemCd = QStringLiteral("%1").arg(cmb_Item_code->currentData().toInt(), 3, 10, QLatin1Char('0'));
         if (MSFlexGrid1->Rows() == 0)
             return;

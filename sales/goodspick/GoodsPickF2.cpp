@@ -114,18 +114,24 @@ void GoodsPickF2::prsb_Grid_Make(const QString& step)
     if (list == 0 || !m_cn)
         return;
     QStringList names;
+    int count = 0;
     try {
+        count = ReadDetailCount(*m_cn, list);
         names = ReadDetailNames(*m_cn, list);
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
         msg.setErrObject(e);
         msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), 0, QStringLiteral("GoodsPickF2.prsb_Grid_Make"));
+        count = 0;
     }
-    m_rows = static_cast<int>(names.size());
+    // The count sizes the list; the names fill it in detail order (a name
+    // read past the count has no row, a row past the names has no name).
+    m_rows = count;
     MSFlexGrid1->setRows(m_rows);
     for (int r = 0; r < m_rows; ++r) {
         MSFlexGrid1->setTextMatrix(r, 0, QStringLiteral("%1").arg(r + 1, 4, 10, QLatin1Char('0')));
-        MSFlexGrid1->setTextMatrix(r, 1, names[r]);
+        if (r < names.size())
+            MSFlexGrid1->setTextMatrix(r, 1, names[r]);
     }
     MSFlexGrid1->setColAlignment(1, Platform::FlexGrid::flexAlignLeftTop);
     if (m_rows == 0) {

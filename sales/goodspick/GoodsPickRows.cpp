@@ -118,6 +118,13 @@ bool ReadPickedGoods(Ado::Connection& cn, const QString& goodsCd, GoodsRecord& r
     return true;
 }
 
+int ReadDetailCount(Ado::Connection& cn, int listNo)
+{
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT COUNT(*) AS RCNT FROM MITEMDTL WHERE D_ITEM_NO=") +
+                                 Ado::Sql::Integer(listNo));
+    return rs.Eof() ? 0 : rs.Fields(QStringLiteral("RCNT")).Value().toInt();
+}
+
 QStringList ReadDetailNames(Ado::Connection& cn, int listNo)
 {
     QStringList names;

@@ -42,6 +42,9 @@ QList<FoundGoods> FindGoods(Ado::Connection& cn, const QString& itemCd, const QS
 // dialog takes it; false, the record untouched, when there is none.
 bool ReadPickedGoods(Ado::Connection& cn, const QString& goodsCd, GoodsRecord& r);
 
+// The number of details of coded list listNo (MITEMDTL), which sizes the
+// add-on list.
+int ReadDetailCount(Ado::Connection& cn, int listNo);
 // The names of the details of coded list listNo (MITEMDTL), in detail order.
 QStringList ReadDetailNames(Ado::Connection& cn, int listNo);
 

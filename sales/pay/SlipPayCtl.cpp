@@ -540,6 +540,8 @@ int SlipPayU1::prf_KinsyuSet()
             throw;
         } catch (const Platform::ComError& e) {
             sys.setErrObject(Runtime::DbErrObject(e, errors));
+        } catch (const Common::ValueError& e) {
+            sys.setErrObject(e.Number(), e.Description());
         } catch (const std::exception& e) {
             sys.setErrObject(-1, QString::fromUtf8(e.what()));
         }

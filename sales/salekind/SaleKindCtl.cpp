@@ -129,9 +129,11 @@ QVariant SaleKindU1::PRFGetList()
 {
     SysCommon::SysCommonC1 sys;
     auto own = Connect();
+    // After a failed opening the load goes on with the connection unopened:
+    // the read fails on it with the error of a closed connection.
+    if (!own)
+        own.connection = Runtime::NewConnection();
     try {
-        if (!own)
-            throw Platform::ComError(-1, own.status, kGetList);
         Records::Rows rows = SlipRecords::OpenSaleKinds(*own.connection);
         int n = 0;
         for (; !rows.Eof(); rows.MoveNext()) {
@@ -152,9 +154,11 @@ QVariant SaleKindU1::PRFGetList()
             sys.MSGDSP(QStringLiteral("50035"), {}, kGetList);
         return {};
     } catch (const std::exception& e) {
-        const Ado::Errors& errors = own.connection ? own.connection->errors() : own.errors;
+        const Ado::Errors& errors = own.connection->State() == Ado::adStateOpen ? own.connection->errors() : own.errors;
         if (const auto* ce = dynamic_cast<const Platform::ComError*>(&e))
             sys.setErrObject(Runtime::DbErrObject(*ce, errors));
+        else if (const auto* ve = dynamic_cast<const Common::ValueError*>(&e))
+            sys.setErrObject(ve->Number(), ve->Description(), kGetList);
         else
             sys.setErrObject(-1, QString::fromUtf8(e.what()), kGetList);
         // The entries read stay listed, none of them chosen: the box shows

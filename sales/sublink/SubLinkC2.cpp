@@ -157,14 +157,11 @@ qint16 SubLinkC2::ZaikoTrnMake(const QString& storeCd, const QString& storeSubCd
             const QString item = lines.Fields(QStringLiteral("TM_BUNRUI_CD")).Text();
             if (m_items->GetItemStock(item) < 0) {
                 // A read that failed is reported with the error that ended
-                // it (a lost connection, a missing table), not as a wrong item.
-                if (const auto& cause = m_items->LastError()) {
-                    m_msg->setErrObject(*cause);
-                    m_msg->DBERRDSP(QStringLiteral("51018"), m_items->LastErrors(), 0, kMake);
-                    return -1;
-                }
-                throw Platform::ComError(Platform::errDatabase,
-                                         QStringLiteral("品目 %1 の在庫管理区分を読めません。").arg(item), kMake);
+                // it (a lost connection, a missing table), not as a wrong
+                // item; the slip is not saved with its stock unknown.
+                m_msg->setErrObject(m_items->LastError().value_or(Platform::ComError(0, QString())));
+                m_msg->DBERRDSP(QStringLiteral("51018"), m_items->LastErrors(), 0, kMake);
+                return -1;
             }
             if (m_items->STOCK_FLG() == QLatin1String("0"))
                 continue;
@@ -199,8 +196,10 @@ QString SubLinkC2::newNumber()
     m_numbers->Prepare();
     m_numbers->Draw();
     const QString number = m_numbers->TRN_NO();
+    // A row without its number is not written. The numbering raised no
+    // error: the box that stops the link names none.
     if (number.isEmpty())
-        throw Platform::ComError(Platform::errDatabase, QStringLiteral("在庫移動番号を採番できません。"), kMake);
+        throw Platform::ComError(0, QString(), kMake);
     return number;
 }
 

@@ -9,6 +9,13 @@
 
 namespace SlipTotalCtl {
 
+namespace {
+// A line or segment the computation asks for that is not there: what the
+// runtime raises for an index out of range.
+constexpr long kErrSubscript = 9;
+const QString kSubscriptText = QStringLiteral("インデックスが有効範囲にありません。");
+} // namespace
+
 using Common::Currency;
 using SaleTranLib::SaleTranC4;
 
@@ -94,8 +101,8 @@ qint32 SlipTotalCalc::nearestMainAbove(qint32 position) const
         if (Is(l.SYORI_KBN, "1") && IsMain(l.MEISAI_CD))
             return i;
     }
-    throw Platform::ComError(-1, QStringLiteral("The add-on line %1 has no main line above it.").arg(position),
-                             QStringLiteral("SlipTotal.DenpyoCalk"));
+    // No line there: the runtime's subscript out of range.
+    throw Platform::ComError(kErrSubscript, kSubscriptText, QStringLiteral("SlipTotal.DenpyoCalk"));
 }
 
 bool SlipTotalCalc::stop(const char* code)
@@ -252,8 +259,7 @@ bool SlipTotalCalc::discountLine(qint32 j)
     const qint32 r = Lng(Dbl(d) - shares);
     if (r > 0) {
         if (m_lastPositive < 1)
-            throw Platform::ComError(-1, QStringLiteral("No goods line takes the rest of the discount."),
-                                     QStringLiteral("SlipTotal.DenpyoCalk"));
+            throw Platform::ComError(kErrSubscript, kSubscriptText, QStringLiteral("SlipTotal.DenpyoCalk"));
         Line& last = at(m_lastPositive);
         const Currency s0 = last.SELL_MNY;
         last.SDSC1_MNY += Cur(r);
@@ -298,8 +304,7 @@ void SlipTotalCalc::insideTaxStep()
         } else if (n == 51 || n == 52) {
             ++k;
             if (k >= qint32(m_segGross.size()))
-                throw Platform::ComError(9, QStringLiteral("The discount line %1 belongs to no segment.").arg(i),
-                                         QStringLiteral("SlipTotal.DenpyoCalk"));
+                throw Platform::ComError(kErrSubscript, kSubscriptText, QStringLiteral("SlipTotal.DenpyoCalk"));
             qint32 t = 0, e = 0;
             if (at(i - 1).TAX_KBN != QLatin1String("2")) {
                 const Currency gross = Cur(m_segGross[k]) - l.HYOJI_MNY;

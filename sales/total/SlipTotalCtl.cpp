@@ -231,7 +231,7 @@ void SlipTotalU1::WriteProperties(Platform::PropertyBag& bag) const
 int SlipTotalU1::DenpyoCalk()
 {
     if (!m_m || !m_h)
-        throw Platform::ComError(91, QStringLiteral("The slip objects are not set."),
+        throw Platform::ComError(Platform::errObjectNotSet, Platform::ObjectNotSetText(),
                                  QStringLiteral("SlipTotal.DenpyoCalk"));
     SlipCalcSettings s;
     s.gyoumu = kind();
@@ -269,7 +269,8 @@ void SlipTotalU1::Requery()
         f->setText(QString());
     txt_Money->clear();
     if (!m_h)
-        throw Platform::ComError(91, QStringLiteral("The slip header is not set."), QStringLiteral("SlipTotal.Requery"));
+        throw Platform::ComError(Platform::errObjectNotSet, Platform::ObjectNotSetText(),
+                                 QStringLiteral("SlipTotal.Requery"));
     if (m_h->Count() >= 1) {
         const SaleTranLib::SaleTranC2& h = *m_h->Item(1);
         ocx_Money[0]->setText(Money(h.TOTAL_MNY));
@@ -500,7 +501,9 @@ void SlipTotalU1::prf_DBconnect()
         m_conn = std::move(own.connection);
         return;
     }
-    m_conn.reset();
+    // The connection stays unopened: a later look-up on it fails with the
+    // error of a closed connection, and the computation with it.
+    m_conn = Runtime::NewConnection();
     // The messages are made by their name for this box; messages that cannot
     // be made raise to whatever made the control.
     const auto sys = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
@@ -516,8 +519,8 @@ void SlipTotalU1::prs_DBclose()
 
 QString SlipTotalU1::prf_GdsKbnGet(const QString& code) const
 {
-    if (!m_conn || m_conn->State() != Ado::adStateOpen)
-        throw Platform::ComError(3704, QStringLiteral("The connection is not open."),
+    if (!m_conn)
+        throw Platform::ComError(Platform::errObjectNotSet, Platform::ObjectNotSetText(),
                                  QStringLiteral("SlipTotal.prf_GdsKbnGet"));
     MasterRecords::Rows rs = MasterRecords::SlipTotalItem(*m_conn, code);
     // An item whose goods kind was left empty stops the computation: the

@@ -3,6 +3,7 @@
 -- for the cash a slip takes (3240 and 3290), which also puts its vouchers on
 -- the purchase-slip layouts; their payment summary (3070) shows what was
 -- paid and what is left, with the stamp-duty statement from 50,000 yen (3090).
+-- The visit slip prints the customer's free items with their values (5020).
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1060, 'ＸＭＬ出力', '0');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1070, '発注データ取込', '1');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1090, 'アドインＤＢ使用', '0');
@@ -24,3 +25,4 @@ INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3070, '入金欄印�
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3240, '伝票様式', '1');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3290, '領収書発行', '1');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3090, '印紙税対象金額', '50000');
+INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (5020, '来店伝票顧客項目印字', '1');

@@ -838,6 +838,8 @@ void tst_Schema::demoShopShowsEveryScreenWithData() {
     QCOMPARE(scalar("SELECT CUSTOM_KBN FROM MSTORE WHERE STORE_CD = '001'"), QStringLiteral("1"));
     QCOMPARE(scalar("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = 1150"), QStringLiteral("1"));
     QCOMPARE(scalar("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = 2240"), QStringLiteral("1"));
+    // The visit slip prints the free items' values.
+    QCOMPARE(scalar("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = 5020"), QStringLiteral("1"));
     QCOMPARE(scalar("SELECT COUNT(*) FROM CGLASBS WHERE NOT EXISTS (SELECT 1 FROM CGLASDTL WHERE "
                     "CGLASDTL.GLS_UNIQUE_KEY = CGLASBS.GLS_UNIQUE_KEY AND CGLASDTL.GLS_HISTORY_NO = "
                     "CGLASBS.GLS_HISTORY_NO)"),

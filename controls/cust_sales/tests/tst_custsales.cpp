@@ -867,10 +867,13 @@ private slots:
             QVERIFY2(label, name);
             QCOMPARE(label->text(), totals[i++]);
             QCOMPARE(label->palette().color(QPalette::WindowText), expected);
-            // What the clerk sees inside the frame: nothing but the
-            // background when hidden, the figures otherwise.
-            const QImage drawn = label->grab().toImage();
-            const QColor ground = label->palette().color(QPalette::Window);
+            // What the clerk sees inside the frame, read from the control as
+            // it is drawn where the label stands (a label's own grab paints
+            // its background whatever stands under it): nothing but the
+            // window background when hidden, the figures otherwise.
+            const QRect at(label->mapTo(&ctl, QPoint(0, 0)), label->size());
+            const QImage drawn = ctl.grab(at).toImage();
+            const QColor ground = Platform::OleColor(Platform::vbWindowBackground);
             bool figures = false;
             for (int y = 3; y < drawn.height() - 3 && !figures; ++y)
                 for (int x = 3; x < drawn.width() - 3 && !figures; ++x)

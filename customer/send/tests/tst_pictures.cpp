@@ -178,7 +178,9 @@ void tst_CustSendPictures::onlyANameThatLeavesThePictureFolderIsRefused()
     QCOMPARE(rc, 1L);
     QCOMPARE(t.msgs.Codes(), QStringList{QStringLiteral("11035")});
     QCOMPARE(t.msgs.Last().source, QStringLiteral("CustSendC3.FileSend"));
-    QVERIFY2(t.msgs.Last().text.contains(QStringLiteral("is not copied")), qPrintable(t.msgs.Last().text));
+    // The copy's message, as any failed copy shows it, with nothing added.
+    QCOMPARE(t.msgs.Last().kind, QStringLiteral("msgbox"));
+    QVERIFY2(!t.msgs.Last().text.contains(QLatin1Char('\n')), qPrintable(t.msgs.Last().text));
     QCOMPARE(QDir(t.share()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     // The other direction refuses it the same way.
     write(t.share(QStringLiteral("1234_001.JPG")), "h");

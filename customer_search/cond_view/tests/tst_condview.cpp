@@ -15,6 +15,7 @@
 #include "TableCatalogue.h"
 #include "TestDb.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -330,6 +331,9 @@ void tst_CondView::refused_rebuilds_leave_the_views_in_place()
         msgs.Clear();
         QCOMPARE(rebuild(cn, c.selectList), -1);
         QCOMPARE(msgs.Codes(), QStringList{c.code});
+        // A field refused raised no error: its box names none; the view the
+        // database refused names the database's.
+        QVERIFY2(msgs.Last().text.contains(QStringLiteral("エラー：")) == (c.code == u"11001"), c.name);
         QVERIFY2(!cn.InTransaction(), c.name);
         QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH")) == before, c.name);
         QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH2")) == before, c.name);
@@ -342,12 +346,14 @@ void tst_CondView::refused_rebuilds_leave_the_views_in_place()
         const char* name;
         QString itemNo, field;
         int kind;
+        QString cause;  // what the box names after "エラー：", none when empty
     };
     const QList<ItemCase> items{
-        {"unknown kind", QString(), QStringLiteral("CUBS_SEX"), 14},
-        {"code flag that is no column", QStringLiteral("12"), QStringLiteral("CUBS_NOPE"), 10},
-        {"code flag beyond the columns", QStringLiteral("12"), QStringLiteral("CUBS_SEX) OR (1=1"), 10},
-        {"item number that is no number", QStringLiteral("ab"), QStringLiteral("CUBS_SEX"), 4},
+        {"unknown kind", QString(), QStringLiteral("CUBS_SEX"), 14, {}},
+        {"code flag that is no column", QStringLiteral("12"), QStringLiteral("CUBS_NOPE"), 10, {}},
+        {"code flag beyond the columns", QStringLiteral("12"), QStringLiteral("CUBS_SEX) OR (1=1"), 10, {}},
+        {"item number that is no number", QStringLiteral("ab"), QStringLiteral("CUBS_SEX"), 4,
+         QStringLiteral("13 : 型が一致しません。")},
     };
     for (const ItemCase& c : items) {
         cn.Execute(QStringLiteral("UPDATE CCNDITEM SET ITEM_NO = ") + Sql::TextOrNull(c.itemNo) + QStringLiteral(", FIELD_NM = ")
@@ -355,6 +361,9 @@ void tst_CondView::refused_rebuilds_leave_the_views_in_place()
         msgs.Clear();
         QVERIFY2(rebuild(cn) == -1, c.name);
         QVERIFY2(msgs.Codes() == QStringList{QStringLiteral("10005")}, c.name);
+        const QStringList named = msgs.Last().text.split(u'\n').filter(QRegularExpression(QStringLiteral("^エラー：")));
+        QVERIFY2(named == (c.cause.isEmpty() ? QStringList() : QStringList{QStringLiteral("エラー：") + c.cause}),
+                 qPrintable(msgs.Last().text));
         QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH")) == before, c.name);
     }
     QCOMPARE(db->count(QStringLiteral("CBASE")), 2L);

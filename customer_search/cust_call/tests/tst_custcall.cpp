@@ -229,6 +229,8 @@ private slots:
     void kanaSearchListsAndOpensACustomer();
     void searchWithoutCriteriaAsksAndBirthDaysAreChecked();
     void layoutFromTableAndCustomerNumberCompletion();
+    void customerNumberByParameter2080_data();
+    void customerNumberByParameter2080();
     void dailyCleanupOncePerBusinessDate_data() { ShopTest::addEngineRows(); }
     void dailyCleanupOncePerBusinessDate();
     void theCloseRunsTheInstalledCleanup_data() { ShopTest::addEngineRows(); }
@@ -451,6 +453,70 @@ void tst_CustCall::theCloseRunsTheInstalledCleanup()
         QCOMPARE(answers, QList<int>{0});
         QCOMPARE(stamp(), today);
     }
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_CustCall::customerNumberByParameter2080_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");  // after 5 and Enter
+    QTest::addColumn<QString>("cause");  // the 11001 box's error, none when empty
+    const struct {
+        const char* name;
+        const char* value;
+        const char* shown;
+        const char* cause;
+    } rows[] = {
+        {"2", "2", "000000000005", ""},
+        {"2.0 is 2", "2.0", "000000000005", ""},
+        {"1.5 is 2, half to even", "1.5", "000000000005", ""},
+        {"2.6 is 3", "2.6", "001000000005", ""},
+        {"1", "1", "001000000005", ""},
+        {"too large for a whole number", "99999999999", "001000000005", "6 : オーバーフローしました。"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const auto& r : rows)
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(r.name)))
+                << e << QString::fromLatin1(r.value) << QString::fromLatin1(r.shown) << QString::fromUtf8(r.cause);
+}
+
+// Parameter 2080 read as the runtime's whole number: 2 pads a customer
+// number typed short to twelve digits, anything else puts the terminal
+// code before its nine digits; a value too large for the conversion is the
+// reading's error (11001), and the mode stays 1.
+void tst_CustCall::customerNumberByParameter2080()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QFETCH(QString, cause);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE GSYSPARM SET PARM_NAIYO = ") + Ado::Sql::Text(value) +
+               QStringLiteral(" WHERE PARM_NO = 2080"));
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2060, 'layout', '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (1, 'SYORI_KBN', '区分', '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (2, 'CUSTOM_NO', '番号', '1')"));
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    CustCallF1 screen(&cn, QStringLiteral("001"));
+    if (cause.isEmpty()) {
+        QCOMPARE(msgs.Codes(), QStringList());
+    } else {
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11001")});
+        QCOMPARE(msgs.Last().source, QStringLiteral("CustCall.CustCallH1.funcGetSysStatus"));
+        QVERIFY2(msgs.Last().text.contains(QStringLiteral("エラー：") + cause), qPrintable(msgs.Last().text));
+        msgs.Clear();
+    }
+    FormDriver d(&screen);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_CSno")));
+    d.type(QStringLiteral("5"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_CSno")), shown);
     QVERIFY(msgs.Codes().isEmpty());
 }
 
@@ -1346,6 +1412,13 @@ void tst_CustCall::errorBoxesNameTheirSteps()
         QVERIFY2(msgs.Codes() == r.codes, qPrintable(QLatin1String(r.step) + u' ' + msgs.Codes().join(u',')));
         QVERIFY2(msgs.Last().source == r.source, qPrintable(QLatin1String(r.step) + u' ' + msgs.Last().source));
         if (!r.title.isEmpty()) QCOMPARE(msgs.Last().title, r.title);
+        if (r.step == std::string_view("system parameters")) {
+            // The box names the database's error that stopped the read.
+            const QStringList named =
+                msgs.Last().text.split(u'\n').filter(QRegularExpression(QStringLiteral("^エラー：")));
+            QCOMPARE(named.size(), 1);
+            QVERIFY2(named.first().contains(QStringLiteral("GSYSPARM"), Qt::CaseInsensitive), qPrintable(named.first()));
+        }
     }
 }
 

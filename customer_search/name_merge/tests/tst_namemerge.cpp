@@ -25,11 +25,14 @@
 #include "Unmakeable.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
+
+#include <optional>
 #include "Sjis.h"
 #include "WindowFit.h"
 #include <QtTest>
@@ -152,6 +155,8 @@ private slots:
     void duplicatesListedByNameAndPhoneKey_data();
     void duplicatesListedByNameAndPhoneKey();
     void connectionThatCannotBeOpenedEndsTheProgram();
+    void everyActivationOpensTheConnectionAgain_data();
+    void everyActivationOpensTheConnectionAgain();
 };
 
 void tst_NameMerge::mergeOfAPairGivesTheseRows()
@@ -201,6 +206,7 @@ void tst_NameMerge::failureAtAnyStepLeavesBothAsTheyWere()
         QString why;
         QVERIFY(!merge.Merge(1, 2, &why));
         QCOMPARE(why, QStringLiteral("injected"));
+        QCOMPARE(merge.FailureError().Description(), QStringLiteral("injected"));
         QCOMPARE(everything(cn), before);
     }
 }
@@ -214,9 +220,16 @@ void tst_NameMerge::refusedMerges()
     fixture(cn);
     const QStringList before = everything(cn);
     CustomerMerge merge(cn, QStringLiteral("1"));
+    // A refusal of the merge's own raises no error: its box names none.
+    const auto nothingRaised = [&] {
+        QCOMPARE(merge.FailureError().Number(), 0L);
+        QVERIFY(merge.FailureError().Description().isEmpty());
+    };
     QVERIFY(!merge.Merge(2, 2));
+    nothingRaised();
     cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2 WHERE CUBS_UNIQUE_KEY = 1"));
     QVERIFY(!merge.Merge(1, 2));
+    nothingRaised();
     cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 0 WHERE CUBS_UNIQUE_KEY = 1"));
     QCOMPARE(everything(cn), before);
     cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
@@ -224,6 +237,7 @@ void tst_NameMerge::refusedMerges()
     QString why;
     QVERIFY(!merge.Merge(1, 2, &why));
     QVERIFY(why.contains(QStringLiteral("kind 2")));
+    nothingRaised();
     cn.Execute(QStringLiteral("DELETE FROM CSALE WHERE CSALE_KIND = 2"));
     cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1) VALUES ('001', 2, 9, 1)"));
     QVERIFY(!merge.Merge(1, 2));
@@ -239,6 +253,7 @@ void tst_NameMerge::refusedMerges()
     QCOMPARE(int(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("2"))), 0);
     QVERIFY(!merge.Merge(1, 2, &why));
     QVERIFY(why.contains(QStringLiteral("in use")));
+    nothingRaised();
 }
 
 void tst_NameMerge::listLayoutAndScreen()
@@ -525,17 +540,27 @@ void tst_NameMerge::boxesOfTheFailingSteps_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QStringList>("sources");
+    // What the last box names after "エラー：": "*" the error raised (the
+    // database's, in its words), empty for none.
+    QTest::addColumn<QString>("cause");
     for (const QString& e : ShopTest::engines()) {
-        auto row = [&](const char* step, const QStringList& codes, const QStringList& sources) {
-            QTest::newRow(qPrintable(e + u' ' + QLatin1String(step))) << e << QString::fromLatin1(step) << codes << sources;
+        auto row = [&](const char* step, const QStringList& codes, const QStringList& sources, const char* cause) {
+            QTest::newRow(qPrintable(e + u' ' + QLatin1String(step)))
+                << e << QString::fromLatin1(step) << codes << sources << QString::fromLatin1(cause);
         };
-        row("list unreadable", {"11001"}, {"NameMerge.funcGetDList"});
-        row("nothing listed", {"11003"}, {"NameMerge.funcGetDList"});
-        row("list filling", {"10005"}, {"NameMerge.subSetList"});
-        row("line number", {"10002"}, {"NameMerge.funcGetSelectUnq"});
-        row("merge", {"20020", "20021"}, {"顧客名寄せ", "NameMerge.funcTougou"});
-        row("row copy", {"20020", "11001", "20021"}, {"顧客名寄せ", "NameMerge.funcCrtINSStr", "NameMerge.funcTougou"});
-        row("queue", {"20020", "21043"}, {"顧客名寄せ", "NameMerge.funcCreateCMENTE_T"});
+        row("list unreadable", {"11001"}, {"NameMerge.funcGetDList"}, "*");
+        row("nothing listed", {"11003"}, {"NameMerge.funcGetDList"}, "");
+        row("list filling", {"10005"}, {"NameMerge.subSetList"}, "*");
+        row("line number", {"10002"}, {"NameMerge.funcGetSelectUnq"}, "");
+        row("merge", {"20020", "20021"}, {"顧客名寄せ", "NameMerge.funcTougou"}, "*");
+        // The row that could not be copied is sent without its values: the
+        // database refuses it, and the merge's box names that refusal.
+        row("row copy", {"20020", "11001", "20021"}, {"顧客名寄せ", "NameMerge.funcCrtINSStr", "NameMerge.funcTougou"},
+            "*");
+        row("queue", {"20020", "21043"}, {"顧客名寄せ", "NameMerge.funcCreateCMENTE_T"}, "*");
+        // Another terminal holds a customer: the merge refuses, no error
+        // was raised.
+        row("customer in use", {"20020", "20021"}, {"顧客名寄せ", "NameMerge.funcTougou"}, "");
     }
 }
 
@@ -545,11 +570,17 @@ void tst_NameMerge::boxesOfTheFailingSteps()
     QFETCH(QString, step);
     QFETCH(QStringList, codes);
     QFETCH(QStringList, sources);
+    QFETCH(QString, cause);
     auto db = ShopTest::TestDb::forEngine(engine, true);
     if (!db) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
     ShopTest::TestSettings settings(db->connectionString());
     Platform::ScriptedMessageService msgs;
     Ado::Connection& cn = db->connection();
+    std::optional<Outside::RecordLock> other;
+    if (step == u"customer in use") {
+        other.emplace(db->connectionString(), Outside::RecordLock::Owner{QStringLiteral("OTHER"), QStringLiteral("elsewhere"), 1});
+        QCOMPARE(int(other->LockRecord(QStringLiteral("CBASE"), QStringLiteral("900005"))), 0);
+    }
     if (step == u"list unreadable") cn.Execute(QStringLiteral("DROP TABLE CBASE"));
     if (step == u"nothing listed") cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2 WHERE CUBS_UNIQUE_KEY = 900005"));
     NameMergeF1 screen(&cn);
@@ -567,7 +598,8 @@ void tst_NameMerge::boxesOfTheFailingSteps()
     if (step == u"merge") cn.Execute(QStringLiteral("DROP TABLE CSYOKN"));
     if (step == u"queue") cn.Execute(QStringLiteral("DROP TABLE CMENTE_T"));
     const QStringList before = step == u"row copy" ? everything(cn) : QStringList();
-    if (step == u"line number" || step == u"merge" || step == u"row copy" || step == u"queue") {
+    if (step == u"line number" || step == u"merge" || step == u"row copy" || step == u"queue" ||
+        step == u"customer in use") {
         d.focus(QStringLiteral("TXT_FromNo"));
         d.type(step == u"line number" ? QStringLiteral("3") : QStringLiteral("1"));
         d.enter();
@@ -583,6 +615,8 @@ void tst_NameMerge::boxesOfTheFailingSteps()
     for (const Platform::MessageRequest& box : msgs.Shown())
         shownSources << (box.source.isEmpty() ? box.title : box.source);
     QCOMPARE(shownSources, sources);
+    const QStringList named = msgs.Last().text.split(u'\n').filter(QRegularExpression(QStringLiteral("^エラー：")));
+    QCOMPARE(named.size(), cause.isEmpty() ? 0 : 1);
     auto* list = d.child<QListWidget>(QStringLiteral("LST_DList"));
     auto* keys = d.child<QListWidget>(QStringLiteral("LST_DUnq"));
     QVERIFY(!keys->isVisible());
@@ -765,6 +799,62 @@ void tst_NameMerge::connectionThatCannotBeOpenedEndsTheProgram()
     QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11004")});
     QCOMPARE(msgs.Last().kind, QStringLiteral("dberror"));
     QCOMPARE(msgs.Last().source, QStringLiteral("NameMerge.funcDBConnect"));
+}
+
+void tst_NameMerge::everyActivationOpensTheConnectionAgain_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("opens");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(": opened again"))) << e << true;
+        QTest::newRow(qPrintable(e + QStringLiteral(": cannot be opened"))) << e << false;
+    }
+}
+
+// The screen starts on the start's connection; back from another window of
+// the program it opens the connection of the settings again and works on
+// it. A connection that cannot be opened then shows 11004 and the screen
+// closes, which ends the program.
+void tst_NameMerge::everyActivationOpensTheConnectionAgain()
+{
+    QFETCH(bool, opens);
+    SHOP_TEST_DB(shop);  // the settings' database, with the demo's pair
+    shop->reset(true);
+    auto started = ShopTest::TestDb::sqlite();  // the start's: no customers
+    ShopTest::TestSettings settings(shop->connectionString());
+    Platform::ScriptedMessageService msgs;
+    NameMergeF1 screen(&started->connection());
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    FormDriver d(&screen);
+    d.fkey(3);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11003")});
+    msgs.Clear();
+    if (!opens)
+        settings.set(QStringLiteral("DBPARMC"), QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/shop.db"));
+
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    screen.activateWindow();
+    if (!opens) {
+        QTRY_COMPARE(msgs.Codes(), QStringList{QStringLiteral("11004")});
+        QCOMPARE(msgs.Last().kind, QStringLiteral("dberror"));
+        QCOMPARE(msgs.Last().source, QStringLiteral("NameMerge.funcDBConnect"));
+        QTRY_VERIFY(!screen.isVisible());
+        return;
+    }
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    d.fkey(3);
+    QVERIFY2(msgs.Codes().isEmpty(), qPrintable(msgs.Codes().join(u',')));
+    auto* keys = d.child<QListWidget>(QStringLiteral("LST_DUnq"));
+    QStringList listed;
+    for (int i = 0; i < keys->count(); ++i) listed << keys->item(i)->text();
+    listed.sort();
+    QCOMPARE(listed, (QStringList{QStringLiteral("900002"), QStringLiteral("900005")}));
 }
 
 QTEST_MAIN(tst_NameMerge)

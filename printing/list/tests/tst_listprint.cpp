@@ -216,6 +216,8 @@ private slots:
     void search();
     void frameWithoutGoodsKind_data() { ShopTest::addEngineRows(); }
     void frameWithoutGoodsKind();
+    void customerNumberByParameter2080_data();
+    void customerNumberByParameter2080();
     void lazyList_data() { ShopTest::addEngineRows(); }
     void lazyList();
     void registration_data() { ShopTest::addEngineRows(); }
@@ -305,14 +307,16 @@ void tst_ListPrint::statements()
     else if (field == u"FrameNo") c.FrameNo = value;
     else if (field == u"Sex") c.Sex = value.toInt();
     const SearchStatements st = MakeSearchStatements(c, QStringLiteral("001"), QStringLiteral("2"));
-    QVERIFY(st.ok);
     QVERIFY(st.search.startsWith(QStringLiteral("SELECT CBASE.CUBS_STORE_NO as STORE_NO,CBASE.CUBS_UNIQUE_KEY as UNIQUE_KEY")));
     QVERIFY(st.search.endsWith(QStringLiteral(" WHERE CBASE.CUBS_DATA_FLG <> 2") + clause));
     QCOMPARE(st.count, QStringLiteral("SELECT Count(*) FROM CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO = "
                                       "MSTORE.STORE_CD WHERE  CBASE.CUBS_DATA_FLG <> 2") + clause);
-    // A frame number without the goods kind of frames cannot be written.
+    // A frame number without the goods kind of frames, or with one that is
+    // no number, leaves nothing after the kind's "=".
     c.FrameNo = QStringLiteral("X");
-    QVERIFY(!MakeSearchStatements(c, QStringLiteral("001"), {}).ok);
+    for (const QString& kind : {QString(), QStringLiteral("0A1' OR 1=1 --")})
+        QVERIFY(MakeSearchStatements(c, QStringLiteral("001"), kind)
+                    .search.contains(QStringLiteral("WHERE CSALE_GOODS_KBN =  AND CSALE_GOODS_NM LIKE ")));
 }
 
 void tst_ListPrint::ageAndFormats()
@@ -481,7 +485,12 @@ void tst_ListPrint::frameWithoutGoodsKind()
     QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("21064")});
     QCOMPARE(f1.searchClass()->ShowRetValue(), -1L);
     QVERIFY(f1.isVisible());
-    QVERIFY(!p.m.SearchSQL.contains(QStringLiteral("CSALE")));
+    // The statement keeps what was built, which the database refused: the
+    // box names the database's error, nothing of our own.
+    QVERIFY(p.m.SearchSQL.contains(QStringLiteral("WHERE CSALE_GOODS_KBN =  AND")));
+    const QStringList named = msgs.Last().text.split(u'\n').filter(QRegularExpression(QStringLiteral("^エラー：")));
+    QCOMPARE(named.size(), 1);
+    QVERIFY2(!named.first().contains(QStringLiteral("1120")), qPrintable(named.first()));
 }
 
 void tst_ListPrint::lazyList()
@@ -766,6 +775,70 @@ void tst_ListPrint::phoneAndCustomerNumberTakeNoInputMethod()
     d.commit(QStringLiteral("12"));
     QCOMPARE(d.text(field), QString());
     QCOMPARE(msgs.Codes(), QStringList());
+}
+
+void tst_ListPrint::customerNumberByParameter2080_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("value");   // "-": no parameter
+    QTest::addColumn<bool>("lensItemsUnreadable");
+    QTest::addColumn<QString>("shown");   // after 5 and Enter
+    QTest::addColumn<QString>("codes");
+    const struct {
+        const char* name;
+        const char* value;
+        bool unreadable;
+        const char* shown;
+        const char* codes;
+    } rows[] = {
+        {"2", "2", false, "000000000005", ""},
+        {"2.0 is 2", "2.0", false, "000000000005", ""},
+        {"2.5 is 2, half to even", "2.5", false, "000000000005", ""},
+        {"1.5 is 2, half to even", "1.5", false, "000000000005", ""},
+        {"2.6 is 3", "2.6", false, "001000000005", ""},
+        {"1", "1", false, "001000000005", ""},
+        {"text", "二", false, "001000000005", ""},
+        {"missing", "-", false, "001000000005", ""},
+        // The conversion's overflow stops the reading before the terminal
+        // code, which stays empty.
+        {"too large for a whole number", "99999999999", false, "000000005", "11001"},
+        {"lens items unreadable", "1", true, "000000005", "11001"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const auto& r : rows)
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(r.name)))
+                << e << QString::fromUtf8(r.value) << r.unreadable << QString::fromLatin1(r.shown)
+                << QString::fromLatin1(r.codes);
+}
+
+// Parameter 2080 read as the runtime's whole number: 2 pads a customer
+// number typed short to twelve digits, anything else puts the terminal
+// code before its nine digits. The terminal code is the reading's last
+// step: after an error it stays empty.
+void tst_ListPrint::customerNumberByParameter2080()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, lensItemsUnreadable);
+    QFETCH(QString, shown);
+    QFETCH(QString, codes);
+    SHOP_TEST_DB(db);
+    Program p(*db);
+    Ado::Connection& cn = db->connection();
+    if (value != u"-")
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (2080, ") + Ado::Sql::Text(value) +
+                   u')');
+    if (lensItemsUnreadable) cn.Execute(QStringLiteral("DROP TABLE MITEMCD"));
+    Platform::ScriptedMessageService msgs;
+    ListPrintF1 f1(p.m);
+    FormDriver d(&f1);
+    QCOMPARE(msgs.Codes().join(u','), codes);
+    if (!codes.isEmpty()) QCOMPARE(msgs.Last().source, QStringLiteral("ListPrintH2.funcGetSysStatus"));
+    if (value == u"99999999999") QVERIFY(msgs.Last().text.contains(QStringLiteral("エラー：6 : オーバーフローしました。")));
+    QCOMPARE(p.m.TermCD, codes.isEmpty() ? QStringLiteral("001") : QString());
+    d.focus(QStringLiteral("txt_CSno"));
+    d.type(QStringLiteral("5"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_CSno")), shown);
 }
 
 void tst_ListPrint::fieldChecks()

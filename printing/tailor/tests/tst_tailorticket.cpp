@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Platform::Reports;
@@ -499,12 +500,18 @@ void tst_TailorTicket::failuresPrintNothing()
     QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11010")});
     QCOMPARE(printed.jobs.size(), 1);
     QCOMPARE(db->count(QStringLiteral("T_TailorTicket_1"), QStringLiteral("W_P_KANJI_NAME = '最初の客'")), 1L);
+    // A row that is not there raises no error: the box names none.
+    const auto cause = [&] {
+        return msgs.Last().text.split(u'\n').filter(QRegularExpression(QStringLiteral("^エラー：")));
+    };
+    QCOMPARE(cause(), QStringList());
     // Unknown staff: 11010 too.
     f.header().GOODS_KBN = QStringLiteral("1");
     f.header().TANTOU_CD = QStringLiteral("X'9");
     t.PrintReport();
     QCOMPARE(msgs.Codes().size(), 2);
     QCOMPARE(printed.jobs.size(), 1);
+    QCOMPARE(cause(), QStringList());
     // A slip without lines handed over: 11010, nothing printed.
     t.TranM.reset();
     t.PrintReport();

@@ -17,6 +17,7 @@
 #include "ReportViewer.h"
 #include "ScriptedMessageService.h"
 #include "Settings.h"
+#include "PrintCapture.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
 
@@ -243,6 +244,8 @@ private slots:
     void glassesSlipOfAReception();
     void glassesSlipOfACustomer_data() { ShopTest::addEngineRows(); }
     void glassesSlipOfACustomer();
+    void demoShopPrintsTheFreeItems_data() { ShopTest::addEngineRows(); }
+    void demoShopPrintsTheFreeItems();
     void blankSlips_data() { ShopTest::addEngineRows(); }
     void blankSlips();
     void contactLensSlipOfACustomer_data() { ShopTest::addEngineRows(); }
@@ -530,6 +533,31 @@ void tst_VisitSlip::glassesSlipOfAReception()
         QVERIFY2(pdf.contains(QString::fromUtf8(text)), text);
     QCOMPARE(shop.printedSetup.Orientation, 2);
     QCOMPARE(shop.printedSetup.Copies, 1);
+}
+
+// The demo shop prints a customer's free items with their values (its
+// parameter 5020 is 1): ﾀﾅｶ ｲﾁﾛｳ's points, last check date and eyesight.
+void tst_VisitSlip::demoShopPrintsTheFreeItems()
+{
+    QFETCH(QString, engine);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    ShopTest::TestSettings settings(db->connectionString(), {}, QStringLiteral("1"), QStringLiteral("000001"));
+    Platform::ScriptedMessageService msgs;
+    ShopTest::PrintCapture printed;
+    VisitSlipC1 s;
+    Setup(s, 1, 1, 2, 900001);
+    QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(printed.jobs.size(), 1);
+    const auto t = Printed(printed.jobs.value(0).value(0));
+    const QList<QPair<QString, QString>> expected = {
+        {"Fld_H_ITEM_NO_13", "累計ポイント"}, {"Fld_H_ITEM_13", "1,200"},
+        {"Fld_H_ITEM_NO_14", "最終点検日"},   {"Fld_H_ITEM_14", "2026年11月02日"},
+        {"Fld_H_ITEM_NO_15", "視力（両眼）"}, {"Fld_H_ITEM_15", "1.20"},
+    };
+    for (const auto& [field, text] : expected)
+        QCOMPARE(t.value(field), text);
 }
 
 void tst_VisitSlip::glassesSlipOfACustomer()
@@ -850,6 +878,8 @@ void tst_VisitSlip::receptionNumberIsNeverPartOfTheStatement()
         QCOMPARE(s.RaitenDenpyoPRINT(), -1L);
         QCOMPARE(shop.msgs.Codes(), QStringList{QStringLiteral("11001")});
         QCOMPARE(shop.msgs.Last().source, QStringLiteral("VisitSlipR1.prf_init_dborec"));
+        // Refused before any statement ran: no error to name.
+        QVERIFY2(!shop.msgs.Last().text.contains(QStringLiteral("エラー：")), qPrintable(shop.msgs.Last().text));
         QVERIFY(s.LastSlip()->Statements().isEmpty());
         QCOMPARE(shop.printed.size(), 1);  // one cleared slip
         QCOMPARE(Printed(shop.printed[0]).value(QStringLiteral("Fld_CUSTOM_MEI")), QString());

@@ -156,6 +156,7 @@ private slots:
     void jzanClosedOrder_data();
     void jzanClosedOrder();
     void jzanOfSeveralShopsIsRefused();
+    void jzanStoppedByAValueLeavesTheHeader();
     void jzanHistoryByNumber();
     void ukakeAndHistory();
     void ukakeOfSeveralShopsIsRefused();
@@ -387,6 +388,31 @@ void tst_SlipCustRead::jzanOfSeveralShopsIsRefused()
     QCOMPARE(s.PufGetJzan(QStringLiteral("4"), QStringLiteral("003"), kNo), 0);
     QCOMPARE(s.puob_TranH->Item(1)->UNIQ_KEY, Common::SlipKey(3000050));
     QCOMPARE(s.pust_ShopCd, QStringLiteral("003"));
+}
+
+// A value of the order that cannot be taken stops the read with 11001, and
+// the slip's header record stays whole as it was: nothing of the order is
+// half copied into it. (A date column holding text: only SQLite keeps one.)
+void tst_SlipCustRead::jzanStoppedByAValueLeavesTheHeader()
+{
+    if (kEngine != u"sqlite")
+        QSKIP("PostgreSQL keeps no text in a date column");
+    Platform::ScriptedMessageService msgs;
+    db().jzanH(kTerm, 12000050, kNo, QStringLiteral("0"));
+    db().cn.ExecuteNative(QStringLiteral("UPDATE RJZANH SET JH_MENTE_DATE = 'not a date'"));
+    SlipCustB1& s = b1();
+    SaleTranC2 before;
+    before.INQ_NO = QStringLiteral("0120000000999");
+    before.TOTAL_MNY = Currency::FromInteger(1234);
+    s.puob_TranH->Add(before);
+    QCOMPARE(s.PufGetJzan(QStringLiteral("3"), QString(), kNo), -1);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11001")});
+    QCOMPARE(msgs.Last().source, QStringLiteral("SlipCust.PufGetJzan"));
+    const SaleTranC2& h = *s.puob_TranH->Item(1);
+    QCOMPARE(h.INQ_NO, QStringLiteral("0120000000999"));
+    QCOMPARE(h.TOTAL_MNY, Currency::FromInteger(1234));
+    QCOMPARE(h.UNIQ_KEY, before.UNIQ_KEY);
+    QCOMPARE(s.pust_ShopCd, kTerm);
 }
 
 void tst_SlipCustRead::jzanHistoryByNumber()

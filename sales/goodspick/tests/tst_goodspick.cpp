@@ -4,6 +4,7 @@
 #include "FormDriver.h"
 #include "GoodsPickC1.h"
 #include "GoodsPickF1.h"
+#include "GoodsPickRows.h"
 #include "ScriptedMessageService.h"
 #include "TestDb.h"
 #include "Twips.h"
@@ -814,6 +815,69 @@ private slots:
         QCOMPARE(pick.GOODS_CD(), QStringLiteral("L-B"));
         QCOMPARE(pick.KAKOU_COUNT(), 0);
         QCOMPARE(pick.KAKOU_CODE(10), QStringLiteral("P-12"));  // the clear leaves the codes
+    }
+
+    // The add-on list takes as many rows as the item-detail master counts
+    // for it, numbered by position and named in detail order; a list of
+    // fewer than 16 stands 240 twips narrower than the design, and the
+    // second list (53, one detail) is measured again.
+    void addOnListIsSizedByItsCount_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("details");
+        for (const QString& e : ShopTest::engines())
+            for (int n : {0, 15, 16})
+                QTest::newRow(qPrintable(e + QStringLiteral(":%1 details").arg(n))) << e << n;
+    }
+    void addOnListIsSizedByItsCount()
+    {
+        SHOP_TEST_DB(db);
+        QFETCH(int, details);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        cn.Execute("DELETE FROM MITEMDTL WHERE D_ITEM_NO = 52");
+        // Stored last detail first: the list is in detail order.
+        for (int i = details; i >= 1; --i)
+            cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (52, %1, 'カラー%2')")
+                           .arg(i * 10)
+                           .arg(i));
+        QCOMPARE(ReadDetailCount(cn, 52), details);
+        QCOMPARE(ReadDetailCount(cn, 53), 1);
+        Platform::ScriptedMessageService msgs;
+        QStringList seen;
+        const auto list = [&](FormDriver& drv) {
+            auto* grid = drv.child<Platform::FlexGrid>("MSFlexGrid1");
+            const int rows = grid->Rows();
+            seen << QStringLiteral("%1 rows, first %2 %3, last %4, box %5, %6 twips")
+                        .arg(rows)
+                        .arg(rows ? grid->TextMatrix(0, 0) : QString(), rows ? grid->TextMatrix(0, 1) : QString())
+                        .arg(rows ? grid->TextMatrix(rows - 1, 0) + u' ' + grid->TextMatrix(rows - 1, 1) : QString())
+                        .arg(drv.text("txt_Count"))
+                        .arg(rows == 0                                         ? QStringLiteral("-")
+                             : grid->width() == Platform::TwipsToPixels(5495 - 240) ? QStringLiteral("5255")
+                             : grid->width() == Platform::TwipsToPixels(5495)       ? QStringLiteral("5495")
+                                                                                    : QStringLiteral("other"));
+        };
+        Script s;
+        s.add("GoodsPickF2", [&](FormDriver& drv) {
+            list(drv);
+            Key(drv, Qt::Key_Escape);
+            list(drv);
+            Key(drv, Qt::Key_Escape);
+        });
+        s.add("GoodsPickF3", [&](FormDriver& drv) { Key(drv, Qt::Key_Escape); });
+        s.install();
+        GoodsPickC1 pick;
+        pick.GOODS_SELECT("L-B");
+        QCOMPARE(s.seen, (QStringList{"GoodsPickF2", "GoodsPickF3"}));
+        const QString first = details == 0 ? QStringLiteral("0 rows, first  , last , box , - twips")
+                                           : QStringLiteral("%1 rows, first 0001 カラー1, last %2 カラー%1, box 0001, %3 twips")
+                                                 .arg(details)
+                                                 .arg(details, 4, 10, QLatin1Char('0'))
+                                                 .arg(details < 16 ? 5255 : 5495);
+        QCOMPARE(seen, (QStringList{first, QStringLiteral("1 rows, first 0001 UVカット, last 0001 UVカット, box 0001, 5255 twips")}));
+        QCOMPARE(msgs.Count(), 0);
     }
 
     // By code: the shop's goods first, then the goods master; no dialog

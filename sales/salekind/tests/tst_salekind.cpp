@@ -331,6 +331,9 @@ private slots:
         host.ctl->Clear();
         QCOMPARE(m_msgs->Codes(), (QStringList{QStringLiteral("11004"), QStringLiteral("11001")}));
         QCOMPARE(host.ctl->ListCount(), 0);
+        // The read failed on the connection left unopened: the box names
+        // that error.
+        QVERIFY2(m_msgs->Last().text.contains(QStringLiteral("エラー：3704 : ")), qPrintable(m_msgs->Last().text));
     }
 
     // The rows reach the list as they are read: a code that is no 16-bit

@@ -5,6 +5,7 @@
 // payment lines and the discount at payment), plus the header summary.
 #include "SlipTotalCalc.h"
 
+#include "ComError.h"
 #include "Sjis.h"
 
 #include <QtTest>
@@ -267,6 +268,26 @@ private slots:
         QCOMPARE(calc.nonTaxableTotal(), c.nonTaxable);
         if (c.status == 0)
             QCOMPARE(calc.tax(), c.tax);
+    }
+
+    // A computation that asks for a line that is not there raises the
+    // runtime's index error to the slip form: an add-on line with no main
+    // line above it to take its share.
+    void missingLineRaisesTheRuntimesIndexError()
+    {
+        SaleTranC3 m;
+        Fill(m, {{"04", "1", "0", 1, 2000}, {"52", "1", "0", 0, 0, 100}});
+        Services services;
+        SlipTotalCalc calc({Common::BusinessKind::fromNumber(1), QStringLiteral("0"), false, 1, kRate}, m, services);
+        try {
+            calc.Run();
+            QFAIL("the computation went on");
+        } catch (const Platform::ComError& e) {
+            QCOMPARE(e.Number(), 9L);
+            QVERIFY2(e.Description().startsWith(QStringLiteral("インデックスが有効範囲にありません。")),
+                     qPrintable(e.Description()));
+        }
+        QVERIFY(services.shown.isEmpty());
     }
 
     // The appended tax line: section 2, numbered by its position, named by
