@@ -95,6 +95,8 @@ qint16 SysCommonC2::ErrFlag() {
 
 int SysCommonC2::GetSysParm(qint16 number) {
     m_naiyo.clear();
+    m_lastError.reset();
+    m_lastErrors.Clear();
     Ado::Connection* cn = m_cn->TryGet("SysCommonC2");
     if (!cn) return -1;
     try {
@@ -105,6 +107,8 @@ int SysCommonC2::GetSysParm(qint16 number) {
         return 0;
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << "SysCommonC2: parameter" << number << "unreadable:" << e.Description();
+        m_lastError = e;
+        m_lastErrors = cn->errors();
         cn->errors().Clear();
         return -1;
     }
