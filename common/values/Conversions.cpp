@@ -33,6 +33,27 @@ std::optional<double> NumericValue(const QString& text)
     return number->value;
 }
 
+std::optional<double> NumericValueOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? -1.0 : 0.0;
+    case QMetaType::QString:
+        return NumericValue(value.toString());
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return std::nullopt;
+    default: {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        return ok ? std::optional<double>(d) : std::nullopt;
+    }
+    }
+}
+
 double CDbl(const QString& text)
 {
     const auto value = NumericValue(text);
