@@ -1,6 +1,7 @@
 #include "Conversions.h"
 
 #include "NumberParse.h"
+#include "Trim.h"
 
 #include <cfloat>
 #include <cmath>
@@ -40,8 +41,12 @@ std::optional<double> NumericValueOf(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? -1.0 : 0.0;
-    case QMetaType::QString:
-        return NumericValue(value.toString());
+    case QMetaType::QString: {
+        const QString t = Trim(value.toString());
+        if (t.isEmpty())
+            return std::nullopt;
+        return NumericValue(t);
+    }
     case QMetaType::QDate:
     case QMetaType::QDateTime:
     case QMetaType::QTime:

@@ -171,6 +171,19 @@ void chooseFirst(HitListF1* f)
     d.enter();
 }
 
+// Three customers of store 001 whose kana names begin with kana (keys
+// from firstKey + 1), and the list set for a revisit search of it.
+void revisitOfThree(Ado::Connection& cn, HitListC1& list, const std::shared_ptr<EntryDouble>& entry, qint64 firstKey,
+                    const QString& kana)
+{
+    for (int i = 1; i <= 3; ++i)
+        addCustomer(cn, {firstKey + i, "001", QStringLiteral("%1 %2").arg(kana).arg(i), QStringLiteral("客%1").arg(i)});
+    list.setCmEntryObject(entry);
+    list.setProc(kbn_Sairai);
+    list.setTenpo(QStringLiteral("001"));
+    list.setKanaMei(kana);
+}
+
 void resetState()
 {
     SearchState& s = State();
@@ -251,14 +264,9 @@ void tst_HitList::theListCountsItsMatchesAsItOpens()
     ShopTest::TestSettings settings(db->connectionString());
     WaitNotingMessages msgs;
     Ado::Connection& cn = db->connection();
-    for (int i = 1; i <= 3; ++i)
-        addCustomer(cn, {200 + i, "001", QStringLiteral("ｻﾄｳ %1").arg(i), QStringLiteral("佐藤%1").arg(i)});
     auto entry = std::make_shared<EntryDouble>();
     HitListC1 list;
-    list.setCmEntryObject(entry);
-    list.setProc(kbn_Sairai);
-    list.setTenpo(QStringLiteral("001"));
-    list.setKanaMei(QStringLiteral("ｻﾄｳ"));
+    revisitOfThree(cn, list, entry, 200, QStringLiteral("ｻﾄｳ"));
     // The search has counted three; by the time the window loads the
     // customers are gone, or 35,000 more have come.
     const QString many = db->engine() == Ado::Engine::SQLite
@@ -294,14 +302,9 @@ void tst_HitList::theWindowIsPlacedWhenItLoads()
     ShopTest::TestSettings settings(db->connectionString());
     Platform::ScriptedMessageService msgs;
     Ado::Connection& cn = db->connection();
-    for (int i = 1; i <= 3; ++i)
-        addCustomer(cn, {300 + i, "001", QStringLiteral("ｽｽﾞｷ %1").arg(i), QStringLiteral("鈴木%1").arg(i)});
     auto entry = std::make_shared<EntryDouble>();
     HitListC1 list;
-    list.setCmEntryObject(entry);
-    list.setProc(kbn_Sairai);
-    list.setTenpo(QStringLiteral("001"));
-    list.setKanaMei(QStringLiteral("ｽｽﾞｷ"));
+    revisitOfThree(cn, list, entry, 300, QStringLiteral("ｽｽﾞｷ"));
     list.Show();
     HitListF1* f = list.listWindow();
     QVERIFY(f->isVisible());
