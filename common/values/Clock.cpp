@@ -46,8 +46,8 @@ int Age(const QDate& birth, const QDate& on)
 {
     if (!birth.isValid() || !on.isValid())
         return 0;
-    if (on < birth)
-        return -Age(on, birth);
+    // The same rule for a birth date still to come: 2024/12/01 is -1 on
+    // 2024/07/01, 2028/01/01 is -4.
     int years = on.year() - birth.year();
     // Compare month and day; a 29 February birthday is reached on 1 March
     // of a common year, because 28 February < (2, 29) in this comparison.

@@ -30,8 +30,10 @@ public:
 };
 
 // Full years from birth to the given day, as ages are counted here: the
-// year goes up on the birthday itself; someone born on 29 February has the
-// birthday on 1 March in common years. Negative when on < birth; 0 for an
+// day's year minus the birth year, one less while the day's month and day
+// come before the birth's; so the year goes up on the birthday itself, and
+// someone born on 29 February has the birthday on 1 March in common years.
+// A birth after the day gives a negative age by the same rule; 0 for an
 // invalid date.
 int Age(const QDate& birth, const QDate& on);
 // Age on Clock::Today().

@@ -1,6 +1,7 @@
 #include "Conversions.h"
 
 #include "NumberParse.h"
+#include "Trim.h"
 
 #include <cfloat>
 #include <cmath>
@@ -31,6 +32,31 @@ std::optional<double> NumericValue(const QString& text)
     if (!number)
         return std::nullopt;
     return number->value;
+}
+
+std::optional<double> NumericValueOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? -1.0 : 0.0;
+    case QMetaType::QString: {
+        const QString t = Trim(value.toString());
+        if (t.isEmpty())
+            return std::nullopt;
+        return NumericValue(t);
+    }
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return std::nullopt;
+    default: {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        return ok ? std::optional<double>(d) : std::nullopt;
+    }
+    }
 }
 
 double CDbl(const QString& text)

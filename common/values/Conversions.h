@@ -4,6 +4,7 @@
 // half away from zero (see Format.h). Int floors, Fix truncates.
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <stdexcept>
@@ -33,6 +34,10 @@ enum : long {
 
 // The value of numeric text (NumericText.h), or empty.
 std::optional<double> NumericValue(const QString& text);
+// The value of a Variant the runtime takes for a number: a number, a
+// Boolean (True -1, False 0) or numeric text; empty for Null, Empty, dates
+// and any other value.
+std::optional<double> NumericValueOf(const QVariant& value);
 
 // CDbl of text: the value of numeric text; raises type mismatch otherwise
 // (the empty text included).

@@ -246,7 +246,10 @@ void FieldBase::setReadOnly(bool value)
         m_appearance = 0;
         applyLook();
         setOwnEnabled(false);
-    } else if (was) {
+    } else {
+        // Switched off, also when it was off: the values kept to restore
+        // come back (those the last switch-on noted, else the field's own
+        // from its creation and from the lets that keep them).
         m_box->setLook(m_box->border(), m_saveBackColor, m_box->foreColor());
         m_appearance = m_saveAppearance ? 1 : 0;
         applyLook();

@@ -3,6 +3,8 @@
 // the shared ones under its own suffix (_u1 text, _u2 number, _u3 date, _u4
 // era date); the suffixed names below are those copies.
 
+#include "MousePointer.h"
+
 namespace InputFieldCtl {
 
 // PusbKeyDelFlg: which modifier keys the field swallows.
@@ -25,6 +27,10 @@ enum MainasuInFlg_style_u2 { MinusRefused = 0, MinusAllowed = -1 };
 // The date field's rewrite with or without slashes, and the empty date.
 enum HensyuKBN_style_u3 { HensyuSlash = 1, HensyuNoSlash = 2 };
 enum prMinyuryoku_style_u3 { EmptyAllowed = -1, EmptyRefused = 0 };
+
+// MousePointer: the pointer over the field, 既定値 0 to サイズ全方向 15, and
+// ユーザー定義 99 for the field's own MouseIcon.
+using MousePointer_style = Platform::MousePointerStyle;
 
 using PusbKeyDelFlg_style_u1 = PusbKeyDelFlg_style;
 using PusbKeyDelFlg_style_u2 = PusbKeyDelFlg_style;
@@ -50,5 +56,8 @@ using IMEMode_style_u2 = IMEMode_style;
 using IMEMode_style_u3 = IMEMode_style;
 using FormatZEROFlg_style_u2 = FormatZEROFlg_style;
 using FormatZEROFlg_style_u3 = FormatZEROFlg_style;
+using MousePointer_style_u1 = MousePointer_style;
+using MousePointer_style_u2 = MousePointer_style;
+using MousePointer_style_u3 = MousePointer_style;
 
 } // namespace InputFieldCtl

@@ -8,9 +8,11 @@
 #include "PropertyBag.h"
 #include "SelectOnEntry.h"
 #include "Sjis.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QResizeEvent>
 
 namespace InputFieldCtl {
 
@@ -82,6 +84,13 @@ void InputFieldU2::setBorderStyle(int value)
     markChanged("BorderStyle");
 }
 
+void InputFieldU2::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_box->setGeometry(0, 0, width() + Platform::TwipsToPixels(20), height());
+    m_box->update();
+}
+
 void InputFieldU2::setBackColor(const QColor& color)
 {
     FieldBase::setBackColor(color);
@@ -101,7 +110,10 @@ void InputFieldU2::setReadOnly(bool value)
         }
         m_box->setLook(m_box->border(), m_readOnlyBackColor, m_box->foreColor());
         setOwnEnabled(false);
-    } else if (was) {
+    } else {
+        // Switched off, also when it was off: the values kept to restore
+        // come back (those the last switch-on noted, else the field's own
+        // from its creation and from the lets that keep them).
         m_box->setLook(m_box->border(), m_saveBackColor, m_box->foreColor());
         setInputAreaBorder(m_saveAppearance != 0 ? 2 : 1);
         setOwnEnabled(m_savedEnabled);

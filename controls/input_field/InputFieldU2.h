@@ -64,6 +64,9 @@ public:
     void WriteProperties(Platform::PropertyBag& bag) const override;
 
 protected:
+    // The inner box runs 20 twips past the control's right edge, at the
+    // control's height.
+    void resizeEvent(QResizeEvent* event) override;
     bool lockedForcedWhileReadOnly() const override { return true; }
     void innerKeyDown(int& keyCode, int shift) override;
     void innerKeyPress(int& keyAscii) override;

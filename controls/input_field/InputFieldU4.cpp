@@ -634,7 +634,10 @@ void InputFieldU4::setReadOnly(bool value)
         m_dateAppearance = 0;
         applyDateLook();
         setOwnEnabled(false);
-    } else if (was) {
+    } else {
+        // Switched off, also when it was off: the values kept to restore
+        // come back (those the last switch-on noted, else the field's own
+        // from its creation and from the lets that keep them).
         paintBoxes(m_savedBackColor);
         m_dateAppearance = m_savedAppearance ? 1 : 0;
         applyDateLook();
@@ -920,11 +923,9 @@ double InputFieldU4::TextHeight(const QString& str) const
 
 void InputFieldU4::prs_SizeSet()
 {
-    // The era box is as wide as " 昭和   "; on this platform it also holds
-    // its drop-down button, which must fit inside that width.
-    const double arrow = double(PixelsToTwips(m_era->sizeHint().width()))
-                         - TextWidth(m_era->currentText());
-    m_eraRect.width = TextWidth(QStringLiteral(" 昭和   ")) + std::max(arrow / 2, 0.0);
+    // The era box is as wide as " 昭和   " in the new font, its drop-down
+    // button included.
+    m_eraRect.width = TextWidth(QStringLiteral(" 昭和   "));
     // A list box is as high as its font makes it.
     m_eraRect.height = double(PixelsToTwips(m_era->sizeHint().height()));
     const QString sample = m_date->Text().isEmpty() ? QStringLiteral(" ##年##月##日 ") : m_date->Text() + QStringLiteral("  ");

@@ -294,7 +294,7 @@ void CustEntryF7::buildControls()
 void CustEntryF7::formLoad()
 {
     Platform::Hourglass wait;
-    loadFrame(Frame1, ocx_Uriage);
+    loadFrame(Frame1, ocx_Uriage, BarTitle::Business);
     auto& c = *m.puob_CustStore;
     prf_SetContactKindTitle();
     prs_SetFuncKey();
@@ -521,9 +521,11 @@ std::shared_ptr<CustStoreC7> CustEntryF7::shownExam() const
 void CustEntryF7::prs_AddHistory()
 {
     auto& c = *m.puob_CustStore;
+    // The check runs under the hourglass; a refused field ends the add with
+    // the normal pointer.
+    Platform::Hourglass wait;
     if (editing() && prf_InputCheck() != 0)
         return;
-    Platform::Hourglass wait;
     if (editing()) {
         ocx_Uriage->Kakutei();
         commitEditors();
@@ -1117,9 +1119,16 @@ void CustEntryF7::prs_SetDosuEditor()
     Field* editor = col >= 0 && col < 12 ? m_editor[col] : nullptr;
     if (!editor)
         return;
-    const QRect cell = editorCell(row, col, Frame1);
+    editorCell(row, col, Frame1);
+    // The editor stands 10 twips in from the cell's top left corner and 5
+    // twips short of its width and height.
+    const QPoint grid = grd_Dosu->mapTo(Frame1, QPoint(0, 0));
+    const double left = Platform::PixelsToTwips(grid.x()) + grd_Dosu->CellLeft() + 10;
+    const double top = Platform::PixelsToTwips(grid.y()) + grd_Dosu->CellTop() + 10;
     editor->setProperty("editRow", row);
-    editor->setGeometry(cell.adjusted(1, 1, 0, 0));
+    editor->setGeometry(Platform::TwipsToPixels(left), Platform::TwipsToPixels(top),
+                        Platform::TwipsToPixels(grd_Dosu->CellWidth() - 5),
+                        Platform::TwipsToPixels(grd_Dosu->CellHeight() - 5));
     editor->setText(grd_Dosu->TextMatrix(row, col));
     editor->show();
     editor->raise();

@@ -5,6 +5,7 @@
 #include "CustEntryC3.h"
 #include "CustEntryF2.h"
 #include "CustEntryH2.h"
+#include "CreateNamed.h"
 #include "CustomerLinks.h"
 #include "CustomerLists.h"
 #include "CustSalesU1.h"
@@ -508,16 +509,19 @@ void HistoryFormBase::updateAndClose()
 
 void HistoryFormBase::readKindTitles(int list, const std::array<QLabel*, 5>& labels, std::array<QString, 5>& tags)
 {
-    Outside::MasterLibC6 define;
+    // The definition master is the outside component made by its name.
+    const auto made = Outside::CreateNamed<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
+    Outside::MasterLibC6& define = *made;
     if (define.DBStatus() == -1)
         return;
     if (define.GetDEFINE(list) == 0)
         labels[0]->setText(define.H_ITEM_NM());
-    const bool found = define.GetDETAIL_All(list) == 0;
+    // Slot i shows entry number i of the list; a number the list skips
+    // leaves its slot without a name, and the slot keeps its tag.
     for (int i = 1; i <= 4; ++i) {
-        if (found && i <= define.DetailCount()) {
-            tags[i] = QString::number(Common::CInt(define.DetailNumber(i).toDouble()));
-            labels[i]->setText(define.DetailName(i).toString().trimmed());
+        if (define.GetDETAIL(list, i) == 0) {
+            tags[i] = QString::number(Common::CInt(Common::CDbl(define.D_DETAIL_NO())));
+            labels[i]->setText(define.D_DETAIL_NM().trimmed());
         } else {
             labels[i]->clear();
         }
@@ -572,10 +576,13 @@ void HistoryFormBase::loadSalesValues(CustSalesCtl::CustSalesU1* sales, qint32 s
     sales->ReadProperties(design);
 }
 
-void HistoryFormBase::loadFrame(QWidget* panel, CustSalesCtl::CustSalesU1* sales)
+void HistoryFormBase::loadFrame(QWidget* panel, CustSalesCtl::CustSalesU1* sales, BarTitle title)
 {
     designKeys();
-    keyBar()->setSyori(m.pust_FormTitle);
+    if (title == BarTitle::Business)
+        keyBar()->setGyoumu(m.pust_FormTitle);
+    else
+        keyBar()->setSyori(m.pust_FormTitle);
     keyBar()->setTenpoName(m.pust_StoreName);
     if (reference()) {
         panel->setEnabled(false);

@@ -161,10 +161,10 @@ protected:
     void takeBackFailed() { m_takeBackFailed = true; }
 
     // The examination kinds of a code list: the list's title goes into
-    // labels[0]; entry i (1 to 4) gives labels[i] its name and tags[i] its
-    // code. A slot without an entry shows no name and keeps its tag (empty:
-    // the slot is not in use). Definitions that cannot be read leave all
-    // as they are.
+    // labels[0]; entry number i (1 to 4) gives labels[i] its name and
+    // tags[i] its code. A slot whose number the list lacks shows no name and
+    // keeps its tag (empty: the slot is not in use). Definitions that cannot
+    // be read leave all as they are.
     static void readKindTitles(int list, const std::array<QLabel*, 5>& labels, std::array<QString, 5>& tags);
     // The keys of the processing kind: in new and revisit mode key 05 is
     // the import when orderImport is on, else "05 行内略" (disabled); in
@@ -206,8 +206,11 @@ protected:
 
     // Form_Load: the design keys, the form's title and the store on the key
     // bar; in reference mode the panel and the goods lines take no input
-    // and only the tabs of histories that hold data are offered.
-    void loadFrame(QWidget* panel, CustSalesCtl::CustSalesU1* sales);
+    // and only the tabs of histories that hold data are offered. The title
+    // takes the place of the bar's business title ("顧客登録" as designed)
+    // or stands as its processing title beside it.
+    enum class BarTitle { Business, Processing };
+    void loadFrame(QWidget* panel, CustSalesCtl::CustSalesU1* sales, BarTitle title = BarTitle::Processing);
     // The customer's names over the panel.
     void showCustomerNames();
     // The page counter: "page/count", "1/1" when no page is shown.

@@ -215,19 +215,41 @@ int CondViewC1::puf_CM_TEIGI_SQL(QString& asFieldData, int& asHT_kbn)
 {
     prin_HTKbn = asHT_kbn;
     const QString key = asHT_kbn == 1 ? QStringLiteral("DBParmC") : QStringLiteral("DBParmS");
+    const QString connectionString = Platform::Settings::Common(key);
     std::unique_ptr<Ado::Connection> cn = Runtime::NewConnection();
     try {
-        cn->Open(Platform::Settings::Common(key));
+        cn->Open(connectionString);
     } catch (const Platform::ComError& e) {
         report("11001", &e, cn->errors(), "CondView.Prfn_CM_TEIGI_SQL");
         return -1;
     }
-    const int r = Rebuild(*cn, asFieldData);
+    if (!Compile(*cn, asFieldData)) {
+        cn->Close();
+        return -1;
+    }
+    // The views are made on a new connection of the same settings; the one
+    // the conditions were read on is released.
+    std::unique_ptr<Ado::Connection> fresh = Runtime::NewConnection();
+    try {
+        fresh->Open(connectionString);
+    } catch (const Platform::ComError& e) {
+        report("11001", &e, fresh->errors(), "CondView.Prfn_CM_TEIGI_SQL");
+        cn->Close();
+        return -1;
+    }
+    cn->Close();
+    cn = std::move(fresh);
+    const int r = CreateViews(*cn);
     cn->Close();
     return r;
 }
 
 int CondViewC1::Rebuild(Ado::Connection& cn, const QString& fieldData)
+{
+    return Compile(cn, fieldData) ? CreateViews(cn) : -1;
+}
+
+bool CondViewC1::Compile(Ado::Connection& cn, const QString& fieldData)
 {
     prst_StoreSQL.clear();
     prst_WhereSQL.clear();
@@ -235,7 +257,7 @@ int CondViewC1::Rebuild(Ado::Connection& cn, const QString& fieldData)
     prst_DMSQL.clear();
     m_view1.clear();
     m_view2.clear();
-    if (!prs_CreateSQL(cn)) return -1;
+    if (!prs_CreateSQL(cn)) return false;
 
     const QString a = prf_GetFieldList();
     const QString l = fieldData == QLatin1String("*") ? a : fieldData;
@@ -257,7 +279,11 @@ int CondViewC1::Rebuild(Ado::Connection& cn, const QString& fieldData)
                          + (prst_HavingSQL.isEmpty() ? QString() : QStringLiteral(" HAVING ") + prst_HavingSQL);
     m_view1 = t1 + tail;
     m_view2 = t2 + tail;
+    return true;
+}
 
+int CondViewC1::CreateViews(Ado::Connection& cn)
+{
     // The old views stay until both new ones stand.
     try {
         cn.BeginTrans();

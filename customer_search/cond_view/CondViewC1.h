@@ -33,10 +33,11 @@ inline const QString kCondViewProgId = QStringLiteral("CondView.CondViewC1");
 class CondViewC1 {
 public:
     // Opens the connection of the database kind (1 the shop's, else the
-    // server's), rebuilds both views and closes it. asFieldData is the select
-    // list, "*" for every customer column.
+    // server's), reads the conditions into the view statements, and makes
+    // the views on a new connection of the same settings, which it closes.
+    // asFieldData is the select list, "*" for every customer column.
     int puf_CM_TEIGI_SQL(QString& asFieldData, int& asHT_kbn);
-    // The same on an open connection.
+    // The same on one open connection.
     int Rebuild(Ado::Connection& cn, const QString& fieldData);
 
     // Text in Shift-JIS bytes, as the clause builders measure and cut it.
@@ -77,6 +78,11 @@ public:
     const QString& DMSql() const { return prst_DMSQL; }
 
 private:
+    // The view statements from the stored conditions: false when the pass
+    // was refused (reported).
+    bool Compile(Ado::Connection& cn, const QString& fieldData);
+    // Both views replaced by the statements compiled: 1, or -1 (reported).
+    int CreateViews(Ado::Connection& cn);
     bool prs_CreateSQL(Ado::Connection& cn);
     // One builder per attribute kind; each appends its item's clause to the
     // accumulator and sets the has-clause flag when it wrote one.

@@ -82,7 +82,7 @@ void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString&
     }
 }
 
-CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, QWidget* parent)
+CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, bool firstOpeningFailed, QWidget* parent)
     : Platform::Screen(QStringLiteral("CustCallF1"), 11700, 11200, parent), m_cn(cn), pust_TermCD(termcd)
 {
     setWindowTitle(QStringLiteral("顧客登録　"));
@@ -113,7 +113,7 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, QWidget* pare
             [this](int) { guard(QStringLiteral("puob_HitListC1_ShowEnd"), [this] { showAgain(); }); });
 
     buildControls();
-    readParameters();
+    readParameters(firstOpeningFailed);
     if (puob_Kihyobi->funcKihyobi() == 0) prdt_Kihyobi = puob_Kihyobi->KIHYOBI();
     move(0, 0);
     prin_Mode = Platform::Settings::Common(QStringLiteral("area")) == u"2" ? 2 : 1;
@@ -246,39 +246,47 @@ void CustCallF1::buildControls()
     });
 }
 
-void CustCallF1::readParameters()
+void CustCallF1::readParameters(bool firstOpeningFailed)
+{
+    // The values of missing parameters stand until a parameter is read. The
+    // three of the start are read on the connection of its first opening:
+    // when that opening failed they keep these values.
+    pust_HonSitenKBN = QStringLiteral("1");
+    puin_ManageCustNo = 1;
+    pubo_TorikomiUse = true;
+    if (!firstOpeningFailed) funcGetSysStatus();
+    SysCommon::SysCommonC2& parm = *puob_SysParm;
+    prst_SiteStoreCD = parm.GetSysParm(1110) == 0 ? parm.NAIYO() : QStringLiteral("000");
+}
+
+// A parameter that cannot be read, or a value beyond a whole number, ends
+// the reading with its box; the values read so far stay.
+bool CustCallF1::funcGetSysStatus()
 {
     SysCommon::SysCommonC2& parm = *puob_SysParm;
-    // A parameter that cannot be read is reported once and ends the reading;
-    // the values read so far stay, the others keep the values of a missing
-    // parameter.
-    bool failed = false;
-    const auto report = [&](const Platform::ComError& error) {
-        failed = true;
-        SysCommon::SysCommonC1& msg = *puob_Message;
-        msg.setErrObject(error);
-        msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSource);
-    };
+    struct Unread {};
     const auto found = [&](qint16 no) {
-        if (failed) return false;
         const int r = parm.GetSysParm(no);
-        if (r < 0) report(parm.LastError().value_or(Platform::ComError(0, QString())));
+        if (r < 0) throw Unread{};
         return r == 0;
     };
-    pust_HonSitenKBN = found(1200) ? parm.NAIYO() : QStringLiteral("1");
-    puin_ManageCustNo = 1;
-    // A whole number as the runtime converts one ("2.0" is 2, half to even);
-    // one too large for it raises its overflow, which ends the reading.
-    if (found(2080) && numeric(parm.NAIYO())) {
-        try {
-            puin_ManageCustNo = Common::CLng(parm.NAIYO());
-        } catch (const Common::ValueError& e) {
-            report(Platform::ComError(e.Number(), e.Description()));
+    try {
+        if (found(1200)) pust_HonSitenKBN = parm.NAIYO();
+        if (found(2080) && numeric(parm.NAIYO())) puin_ManageCustNo = Common::CLng(parm.NAIYO());
+        if (found(2140) && numeric(parm.NAIYO()) && Common::CDbl(parm.NAIYO()) == 0) pubo_TorikomiUse = false;
+        return true;
+    } catch (const Unread&) {
+        if (parm.LastError()) {
+            Runtime::ReportDbError(QStringLiteral("11001"), kSource, parm.LastErrors(), *parm.LastError(), {},
+                                   puob_Message.get());
+        } else {
+            puob_Message->DBERRDSP(QStringLiteral("11001"), parm.LastErrors(), {}, kSource);
         }
+    } catch (const Common::ValueError& e) {
+        puob_Message->setErrObject(e.Number(), e.Description());
+        puob_Message->DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSource);
     }
-    pubo_TorikomiUse = true;
-    if (found(2140) && numeric(parm.NAIYO()) && parm.NAIYO().trimmed().toDouble() == 0) pubo_TorikomiUse = false;
-    prst_SiteStoreCD = parm.GetSysParm(1110) == 0 ? parm.NAIYO() : QStringLiteral("000");
+    return false;
 }
 
 // The layout of the items from T_TREMS_NO: each known item moves to its
@@ -336,8 +344,9 @@ void CustCallF1::prs_FormInit()
         if (store.GetMSTORE(code) == 0) {
             const QString kind = store.CUSTOM_KBN().trimmed();
             if (kind == u"1" || kind == u"3") {
+                // The company 000001 starts on 参照; the items keep the new
+                // state that the step before set.
                 cmb_Proc->setCurrentIndex(Platform::Settings::Common(QStringLiteral("KIGYO")) == u"000001" ? 2 : 0);
-                if (cmb_Proc->currentIndex() != 0) prs_SetSyoriMode(false);
             } else if (kind == u"2" || kind == u"4") {
                 cmb_Proc->setCurrentIndex(2);
                 lock(cmb_Proc, true);

@@ -47,8 +47,11 @@ class CustCallF1 : public Platform::Screen {
     Q_OBJECT
 public:
     // The business date is the common services' (a date that cannot be
-    // read leaves the zero date).
-    CustCallF1(Ado::Connection* cn, const QString& termcd, QWidget* parent = nullptr);
+    // read leaves the zero date). firstOpeningFailed: the start's first
+    // opening of the connection failed (the second one opened cn), so the
+    // system parameters of that step are not read and keep the values of
+    // missing parameters.
+    CustCallF1(Ado::Connection* cn, const QString& termcd, bool firstOpeningFailed = false, QWidget* parent = nullptr);
     ~CustCallF1() override;
 
     HitListLib::HitListC1* hitList() const { return puob_HitListC1.get(); }
@@ -67,7 +70,8 @@ protected:
 
 private:
     void buildControls();
-    void readParameters();
+    void readParameters(bool firstOpeningFailed);
+    bool funcGetSysStatus();
     void prs_SetItemLayout();
     void prs_FormInit();
     void prs_SetSyoriMode(bool newState);

@@ -17,6 +17,6 @@ int main(int argc, char** argv)
     return Runtime::RunProgram(CustCallApp::Program(), [](Runtime::ProgramContext& cx) -> std::unique_ptr<QWidget> {
         Outside::Factory::Register<HitListLib::CustEntryLink>(
             HitListLib::kCustEntryProgId, [] { return std::make_shared<CustCallApp::RegistrationLink>(); });
-        return CustCallApp::MakeScreen(cx.connection.get(), cx.termcd);
+        return CustCallApp::MakeScreen(cx.connection.get(), cx.termcd, cx.failedOpenings > 0);
     });
 }

@@ -89,11 +89,11 @@ Runtime::ProgramSpec Program()
     return spec;
 }
 
-std::unique_ptr<CustCallF1> MakeScreen(Ado::Connection* cn, const QString& termcd)
+std::unique_ptr<CustCallF1> MakeScreen(Ado::Connection* cn, const QString& termcd, bool firstOpeningFailed)
 {
     std::unique_ptr<CustCallF1> screen;
     Runtime::Guard(QStringLiteral("CustCallF1"), QStringLiteral("Form_Initialize"),
-                   [&] { screen = std::make_unique<CustCallF1>(cn, termcd); });
+                   [&] { screen = std::make_unique<CustCallF1>(cn, termcd, firstOpeningFailed); });
     return screen;
 }
 

@@ -63,9 +63,10 @@ bool RefusedCommandLine(const QStringList& arguments);
 // (shown for each of the two openings of its start) and the Epidote check.
 Runtime::ProgramSpec Program();
 
-// The roster's screen for a started program. A component the screen cannot
-// create stops the start: the system's error box titled
+// The roster's screen for a started program (firstOpeningFailed: the
+// start's first opening of the connection failed). A component the screen
+// cannot create stops the start: the system's error box titled
 // "CustCallF1:Form_Initialize Event", and no screen.
-std::unique_ptr<CustCallF1> MakeScreen(Ado::Connection* cn, const QString& termcd);
+std::unique_ptr<CustCallF1> MakeScreen(Ado::Connection* cn, const QString& termcd, bool firstOpeningFailed = false);
 
 } // namespace CustCallApp

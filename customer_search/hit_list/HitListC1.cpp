@@ -3,6 +3,7 @@
 #include "CustSendLink.h"
 #include "HitListF1.h"
 #include "HitListH1.h"
+#include "HitListRows.h"
 
 #include "ComError.h"
 #include "CreateNamed.h"
@@ -157,7 +158,7 @@ QString HitListC1::SearchCount()
             if (!openEntry(st, key, s.Proc, emMeiboYobi)) m_showRetValue = -1;
             return {};
         }
-        ShowList(n);
+        ShowList();
         return {};
     } catch (const std::exception&) {
         m_showRetValue = -1;
@@ -217,7 +218,7 @@ QString HitListC1::HeadOfficeCount()
         if (!openEntry(s.Tenpo, key, s.Proc, emMeiboYobi)) m_showRetValue = -1;
         return {};
     }
-    ShowList(n);
+    ShowList();
     if (!s.ListOpen) EndHeadOfficeLink();
     return {};
 }
@@ -279,32 +280,30 @@ bool HitListC1::openEntry(const QString& store, Common::CustomerKey key, int pro
     return m_entry->ShowForm(store, key.text(), proc, yobiMoto, QString());
 }
 
-void HitListC1::ShowList(long count)
+void HitListC1::ShowList()
 {
     SearchState& s = State();
-    if (SetGridData(count) != 0) {
+    if (SetGridData() != 0) {
         s.ListOpen = false;
         if (m_showRetValue == 0) m_showRetValue = -1;
         return;
     }
     s.ListOpen = true;
-    m_form->move(0, 0);
     m_form->grid()->setEnabled(false);
     m_form->show();
     m_form->raise();
     m_form->enableTimer1();
 }
 
-// The list is opened with the count that the search has just made of the
-// same statement on the same connection: counting again would only read
-// every match once more before the first rows show.
-long HitListC1::SetGridData(long count)
+long HitListC1::SetGridData()
 {
     Platform::FlexGrid* g = m_form->grid();
+    // The hourglass of the loading stays up over the box of its failure.
+    std::optional<Platform::Hourglass> loading;
     try {
         g->setRedraw(false);
         m_form->GridInit(State().StoreNameMode.trimmed().toDouble() == 1);
-        return GridLoad(count) == 0 ? 0 : -1;
+        return GridLoad(loading) == 0 ? 0 : -1;
     } catch (const Platform::ComError& e) {
         g->setRedraw(true);
         MessageObject().setErrObject(e);
@@ -315,15 +314,19 @@ long HitListC1::SetGridData(long count)
 }
 
 // The first rows, under the hourglass, which shows before they are read.
-long HitListC1::GridLoad(long count)
+// The list counts its matches itself as it opens, on the connection it is
+// read from; a count that fails ends the opening (SetGridData reports it).
+long HitListC1::GridLoad(std::optional<Platform::Hourglass>& wait)
 {
     SearchState& s = State();
     Platform::FlexGrid* g = m_form->grid();
-    Platform::Hourglass wait;
+    wait.emplace();
     QApplication::processEvents();
     Ado::Connection& cn = listConnection();
+    const long count = ReadCount(cn, CountStatement({s.ListSql, s.CountSql}, cn.engine()));
     if (!CheckLimit(count + 1)) {
         g->setRedraw(true);
+        wait.reset();
         return -1;
     }
     // Many matches: the first page alone now, the whole list once the
@@ -343,6 +346,7 @@ long HitListC1::GridLoad(long count)
     if (m_entry) s.FreshList = m_entry->START_FLG() || s.ClosedByKey;
     if (s.FreshList) s.SelectedRow = 1;
     m_form->SelectAfterLoad(false);
+    wait.reset();
     return 0;
 }
 
@@ -362,6 +366,9 @@ bool HitListC1::CheckLimit(long countPlusOne)
 void HitListC1::onLoad()
 {
     SearchState& s = State();
+    // Placed when it loads; a window hidden and shown again stays where
+    // the clerk left it.
+    m_form->move(0, 0);
     if (s.TaTenSrc) {
         m_form->setStoreCaption(PusGetStoreNm(s.TaTenpo));
     } else if (numericText(s.Tenpo)) {

@@ -79,9 +79,11 @@ private:
     void EndHeadOfficeLink();
     Ado::Connection& listConnection() const;
     void GetOneHit(Common::CustomerKey& key, QString& store, bool& found);
-    void ShowList(long count);
-    long SetGridData(long count);
-    long GridLoad(long count);
+    void ShowList();
+    long SetGridData();
+    // Sets the hourglass into wait and takes it down when the first rows
+    // stand; a failure leaves it up for the caller's box.
+    long GridLoad(std::optional<Platform::Hourglass>& wait);
     bool CheckLimit(long countPlusOne);
     void onLoad();
     void onGridDblClick();

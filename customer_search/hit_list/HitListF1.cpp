@@ -49,13 +49,7 @@ QString birthText(const QDate& d)
         .arg(d.day(), 2, 10, QLatin1Char('0'));
 }
 
-QString ageText(const QDate& birth)
-{
-    const QDate today = Common::Clock::Today();
-    int age = today.year() - birth.year();
-    if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day())) --age;
-    return QString::number(age);
-}
+QString ageText(const QDate& birth) { return QString::number(Common::Age(birth)); }
 
 } // namespace
 

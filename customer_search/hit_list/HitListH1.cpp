@@ -1,4 +1,5 @@
 #include "HitListH1.h"
+#include "HitListRows.h"
 
 #include "ComError.h"
 #include "CreateNamed.h"
@@ -126,8 +127,7 @@ QString countOf(const SearchState& s, const QString& list, const QString& plainC
 long runCount(Ado::Connection& cn, const QString& countSql)
 {
     try {
-        Ado::Recordset rs = cn.Query(countSql);
-        return rs.Eof() ? 0 : long(rs.Fields(0).Value().toLongLong());
+        return ReadCount(cn, countSql);
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1& msg = MessageObject();
         msg.setErrObject(e);

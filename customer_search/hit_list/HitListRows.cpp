@@ -46,6 +46,12 @@ HitRows ReadRest(Ado::Connection& cn, const QString& orderedSql, int shown)
     return rest;
 }
 
+long ReadCount(Ado::Connection& cn, const QString& countSql)
+{
+    Ado::Recordset rs = cn.Query(countSql);
+    return rs.Eof() ? 0 : long(rs.Fields(0).Value().toLongLong());
+}
+
 OneHit ReadOneHit(Ado::Connection& cn, const QString& listSql)
 {
     OneHit hit;

@@ -53,6 +53,10 @@ HitRows ReadFirstPage(Ado::Connection& cn, const QString& listSql, long count, i
 // those rows.
 HitRows ReadRest(Ado::Connection& cn, const QString& orderedSql, int shown);
 
+// The number of matches, from the first row of the count statement.
+// Raises (Platform::ComError) when the statement fails.
+long ReadCount(Ado::Connection& cn, const QString& countSql);
+
 // The single match of a list of one.
 struct OneHit {
     bool found = false;

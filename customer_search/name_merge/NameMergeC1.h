@@ -33,8 +33,9 @@ public:
     // connection opened again).
     void UseConnection(Ado::Connection& cn, const QString& area);
 
-    // Merges from into to. False when nothing was merged; FailureCode and
-    // FailureSource then tell the message to show, and *why a reason.
+    // Merges from into to. False when nothing was merged; FailureCode,
+    // FailureSource, FailureError and FailureErrors then tell the message to
+    // show, and *why the error's description.
     bool Merge(Common::CustomerKey from, Common::CustomerKey to, QString* why = nullptr);
     bool Merge(qint64 from, qint64 to, QString* why = nullptr)
     {
@@ -49,9 +50,15 @@ public:
     // queue row, "20021" from any other step.
     const QString& FailureCode() const { return m_failureCode; }
     const QString& FailureSource() const { return m_failureSource; }
-    // The error that stopped it, for its box; number 0 and no description
-    // when a check of the merge refused it and nothing was raised.
+    // The error that ended the last failed merge as it was raised (a
+    // statement's own; number 0 and no description when a check of the
+    // merge refused it and nothing was raised), and the errors the
+    // connection listed when it was raised.
     const Platform::ComError& FailureError() const { return m_failureError; }
+    const Ado::Errors& FailureErrors() const { return m_failureErrors; }
+
+    // The work rows of the merge's reads, closed where they are open.
+    void subRSClear02() { m_work.Close(); }
 
     // Tests: called with the name of each step as it ends; raising there
     // fails the merge at that point.
@@ -59,6 +66,8 @@ public:
 
 private:
     void step(const QString& name);
+    bool steps(MergeRecords& records, Common::CustomerKey from, Common::CustomerKey to);
+    bool keepingErrors(const std::function<bool()>& work);
     void queueFailure(const MergeRecords& records);
 
     Ado::Connection* m_cn;
@@ -66,6 +75,8 @@ private:
     QDateTime m_now;
     QString m_failureCode, m_failureSource;
     Platform::ComError m_failureError{0, QString()};
+    Ado::Errors m_failureErrors;
+    WorkRows m_work;
 };
 
 } // namespace NameMergeApp

@@ -1,6 +1,7 @@
 #include "NameMergeF1.h"
 
 #include "NameMergeC1.h"
+#include "NameMergeH1.h"
 
 #include "Ado.h"
 #include "CreateNamed.h"
@@ -12,7 +13,6 @@
 #include "OwnConnection.h"
 #include "SelectOnEntry.h"
 #include "Settings.h"
-#include "Sjis.h"
 #include "SysCommon.h"
 
 #include <QCheckBox>
@@ -31,22 +31,33 @@ namespace NameMergeApp {
 
 namespace {
 
-QString fit(const QString& text, int bytes) { return Common::LeftB(text + QString(bytes, u' '), bytes); }
+using NameMergeH1::puf_AnsiLeftB;
+using NameMergeH1::puf_AnsiRightB;
 
-long lineNumber(const QLineEdit* e)
-{
-    bool ok = false;
-    const long n = e->text().trimmed().toLong(&ok);
-    return ok ? n : 0;
-}
+QString fit(const QString& text, int bytes) { return puf_AnsiLeftB(text + QString(bytes, u' '), bytes); }
+
+long lineNumber(const QLineEdit* e) { return NameMergeH1::puf_Num(e->text()); }
 
 } // namespace
+
+void NameMergeH1::pus_SelectAll(QWidget* control)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(control)) box->setSelection(0, int(box->text().size()));
+}
+
+void NameMergeH1::pus_DBClose(std::shared_ptr<SysCommon::SysCommonC1>& messages,
+                              std::unique_ptr<Ado::Connection>& connection)
+{
+    messages.reset();
+    if (connection && connection->State() == Ado::adStateOpen) connection->Close();
+    connection.reset();
+}
 
 QString ListLine(int lineNo, const QString& customerNo, const QString& kana, const QString& kanji, const QString& sex,
                  const QString& birth, const QString& tel)
 {
-    return Common::RightB(QStringLiteral("000000") + QString::number(lineNo), 6) + u' '
-        + Common::RightB(QString(13, u'0') + customerNo, 13) + u' ' + fit(kana, 20) + u' ' + fit(kanji, 20) + u' ' + sex
+    return puf_AnsiRightB(QStringLiteral("000000") + QString::number(lineNo), 6) + u' '
+        + puf_AnsiRightB(QString(13, u'0') + customerNo, 13) + u' ' + fit(kana, 20) + u' ' + fit(kanji, 20) + u' ' + sex
         + u' ' + fit(birth, 10) + u' ' + fit(tel, 14) + u' ';
 }
 
@@ -147,7 +158,13 @@ void NameMergeF1::keyClick(int key)
     }
 }
 
-void NameMergeF1::subRSClearAll() { m_list.Close(); }
+void NameMergeF1::subRSClearAll()
+{
+    m_list.Close();
+    subRSClear02();
+}
+
+void NameMergeF1::subRSClear02() { m_merge->subRSClear02(); }
 
 void NameMergeF1::activatedAgain()
 {
@@ -243,7 +260,7 @@ bool NameMergeF1::numberCheck(QLineEdit* field, QLineEdit* other, bool report)
 
 void NameMergeF1::leaveNumber(QLineEdit* field)
 {
-    field->setText(Common::RightB(QStringLiteral("000000") + field->text().trimmed(), 6));
+    field->setText(puf_AnsiRightB(QStringLiteral("000000") + field->text().trimmed(), 6));
     prs_KeyEnabled();
 }
 
@@ -268,7 +285,8 @@ bool puf_KeyPressNumeric(const QLineEdit* control, int& KeyAscii, int limit)
     // With the whole number selected a digit replaces it.
     const int effective = control->selectedText().size() == limit ? limit + 1 : limit;
     const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
-    if ((digit && Common::LenB(control->text()) <= effective - 1) || KeyAscii == 8 || KeyAscii == 13) return true;
+    if ((digit && NameMergeH1::puf_AnsiLenB(control->text()) <= effective - 1) || KeyAscii == 8 || KeyAscii == 13)
+        return true;
     KeyAscii = 0;
     Platform::Beep();
     return false;
@@ -315,8 +333,9 @@ void NameMergeF1::prs_Tougou()
     QString why;
     if (!m_merge->Merge(from, to, &why)) {
         qInfo().noquote() << "NameMerge: not merged:" << why;
-        msg.setErrObject(m_merge->FailureError());
-        msg.DBERRDSP(m_merge->FailureCode(), m_cn->errors(), {}, m_merge->FailureSource());
+        // The error as it was raised, with the errors its statement left.
+        Runtime::ReportDbError(m_merge->FailureCode(), m_merge->FailureSource(), m_merge->FailureErrors(),
+                               m_merge->FailureError(), {}, &msg);
         return;
     }
     TXT_FromNo->clear();

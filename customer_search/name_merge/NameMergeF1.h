@@ -52,8 +52,10 @@ public:
     // added; raising there fails the filling at that line.
     std::function<void(int line)> lineProbe;
 
-    // Closes the list's rows where they are open.
+    // Closes the list's rows and the merge's work rows where they are open.
     void subRSClearAll();
+    // Closes the merge's work rows where they are open.
+    void subRSClear02();
 
 protected:
     void keyClick(int key) override;

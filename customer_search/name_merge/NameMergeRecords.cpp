@@ -56,10 +56,10 @@ struct Row {
 };
 
 // Every row of a statement, whole, in table order.
-QList<Row> readRows(Ado::Connection& cn, const QString& sql)
+QList<Row> readRows(Ado::Recordset& rs)
 {
     QList<Row> rows;
-    for (Ado::Recordset rs = cn.Query(sql); !rs.Eof(); rs.MoveNext()) {
+    for (; !rs.Eof(); rs.MoveNext()) {
         Row r;
         for (int i = 0; i < rs.FieldCount(); ++i) r.values << rs.Fields(i).Value();
         rows << r;
@@ -78,12 +78,13 @@ double degreeSum(double mx, double mn) { return std::fabs(mx) > std::fabs(mn) ? 
 
 QString DuplicateQuery(bool tel)
 {
-    // Only live customers are grouped: a deleted registration is no
-    // duplicate of anyone.
+    // The grouping counts every registration, the deleted ones too; only
+    // live customers are listed, so a live customer whose kana name a
+    // deleted one shares is listed alone.
     const QString group = tel ? QStringLiteral("(SELECT CUBS_KANA_MEI KANA_MEI,CUBS_TELKEY TELKEY FROM CBASE "
-                                               "WHERE CUBS_DATA_FLG = 0 GROUP BY CUBS_KANA_MEI,CUBS_TELKEY "
+                                               "GROUP BY CUBS_KANA_MEI,CUBS_TELKEY "
                                                "Having Count(CUBS_KANA_MEI) > 1)")
-                              : QStringLiteral("(SELECT CUBS_KANA_MEI KANA_MEI FROM CBASE WHERE CUBS_DATA_FLG = 0 "
+                              : QStringLiteral("(SELECT CUBS_KANA_MEI KANA_MEI FROM CBASE "
                                                "GROUP BY CUBS_KANA_MEI Having Count(CUBS_KANA_MEI) > 1)");
     const QString on = tel ? QStringLiteral("ON (CB.CUBS_KANA_MEI = DL.KANA_MEI AND CB.CUBS_TELKEY = DL.TELKEY) ")
                            : QStringLiteral("ON CB.CUBS_KANA_MEI = DL.KANA_MEI ");
@@ -105,17 +106,29 @@ DuplicateLine DuplicateOf(const Records::Rows& rows)
             rows.Text(QStringLiteral("CUBS_UNIQUE_KEY"))};
 }
 
+Ado::Recordset& WorkRows::Open(Ado::Connection& cn, const QString& sql)
+{
+    Close();
+    m_rs = cn.Query(sql);
+    return m_rs;
+}
+
+void WorkRows::Close()
+{
+    if (m_rs.State() != Ado::adStateClosed) m_rs.Close();
+}
+
 MergeRecords::MergeRecords(Ado::Connection& cn, const QString& area, const QDateTime& now,
-                           std::function<void(const QString&)> step)
-    : m_cn(cn), m_area(area), m_now(now), m_step(std::move(step))
+                           std::function<void(const QString&)> step, WorkRows* work)
+    : m_cn(cn), m_area(area), m_now(now), m_step(std::move(step)), m_work(work ? work : &m_ownWork)
 {
     if (!m_step) m_step = [](const QString&) {};
 }
 
 long MergeRecords::CountLive(Common::CustomerKey from, Common::CustomerKey to)
 {
-    return long(m_cn.Query(QStringLiteral("SELECT COUNT(*) FROM CBASE WHERE CUBS_DATA_FLG = 0 AND "
-                                          "CUBS_UNIQUE_KEY IN ") + both(from, to))
+    return long(work(QStringLiteral("SELECT COUNT(*) FROM CBASE WHERE CUBS_DATA_FLG = 0 AND "
+                                    "CUBS_UNIQUE_KEY IN ") + both(from, to))
                     .Fields(0).Value().toLongLong());
 }
 
@@ -135,16 +148,16 @@ void MergeRecords::RenumberPair(int p, Common::CustomerKey from, Common::Custome
     const int hk = int(hcols.indexOf(L(pr.key))), hs = int(hcols.indexOf(L(pr.store))), hh = int(hcols.indexOf(L(pr.history)));
     const int lk = int(lcols.indexOf(L(pr.lineKey))), ls = int(lcols.indexOf(L(pr.lineStore))),
               lh = int(lcols.indexOf(L(pr.lineHistory)));
-    const QList<Row> heads = readRows(
-        m_cn, selectAll(header) + QStringLiteral(" WHERE %1 IN %2 ORDER BY CASE WHEN %3 IS NULL THEN 1 ELSE 0 END, %3, %1, %4, %5")
-                                      .arg(L(pr.key), both(from, to), L(pr.examDate), L(pr.store), L(pr.history)));
-    const QList<Row> rows = readRows(m_cn, selectAll(lines) + QStringLiteral(" WHERE %1 IN %2").arg(L(pr.lineKey), both(from, to)));
+    const QList<Row> heads = readRows(work(
+        selectAll(header) + QStringLiteral(" WHERE %1 IN %2 ORDER BY CASE WHEN %3 IS NULL THEN 1 ELSE 0 END, %3, %1, %4, %5")
+                                      .arg(L(pr.key), both(from, to), L(pr.examDate), L(pr.store), L(pr.history))));
+    const QList<Row> rows = readRows(work(selectAll(lines) + QStringLiteral(" WHERE %1 IN %2").arg(L(pr.lineKey), both(from, to))));
     if (heads.isEmpty() && rows.isEmpty()) return;
     int n = 0;
     for (const Row& h : heads) numbers.insert(ref(h.values[hk], h.values[hs], h.values[hh]), ++n);
     for (const Row& l : rows)
         if (!numbers.contains(ref(l.values[lk], l.values[ls], l.values[lh])))
-            throw MergeRefused(QStringLiteral("%1: a line without its examination (%2)")
+            throw MergeRefused(QStringLiteral("%1: 検査のない明細があります (%2)")
                                    .arg(lines, ref(l.values[lk], l.values[ls], l.values[lh])));
     m_cn.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(lines, L(pr.lineKey), both(from, to)));
     m_cn.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(header, L(pr.key), both(from, to)));
@@ -165,11 +178,11 @@ void MergeRecords::RenumberSales(Common::CustomerKey from, Common::CustomerKey t
     const QStringList cols = ShopSchema::Columns(table);
     const int ck = int(cols.indexOf(QStringLiteral("CSALE_UNIQUE_KEY"))), cs = int(cols.indexOf(QStringLiteral("CSALE_STORE_NO"))),
               ch = int(cols.indexOf(QStringLiteral("CSALE_HISTORY_NO"))), ckind = int(cols.indexOf(QStringLiteral("CSALE_KIND")));
-    const QList<Row> rows = readRows(
-        m_cn, selectAll(table) + QStringLiteral(" WHERE CSALE_UNIQUE_KEY IN %1 ORDER BY CSALE_KIND, CASE WHEN CSALE_SALE_DT IS "
+    const QList<Row> rows = readRows(work(
+        selectAll(table) + QStringLiteral(" WHERE CSALE_UNIQUE_KEY IN %1 ORDER BY CSALE_KIND, CASE WHEN CSALE_SALE_DT IS "
                                                 "NULL THEN 1 ELSE 0 END, CSALE_SALE_DT, CSALE_UNIQUE_KEY, CSALE_STORE_NO, "
                                                 "CSALE_HISTORY_NO, CSALE_LINE_NO")
-                                      .arg(both(from, to)));
+                                      .arg(both(from, to))));
     if (rows.isEmpty()) return;
     QHash<QString, int> others[5];
     int next[5] = {};
@@ -180,7 +193,7 @@ void MergeRecords::RenumberSales(Common::CustomerKey from, Common::CustomerKey t
         const int pair = kind == 1 ? 0 : kind == 2 ? 1 : kind == 4 ? 2 : -1;
         if (pair >= 0) {
             if (!numbers[pair].contains(id))
-                throw MergeRefused(QStringLiteral("CSALE: a purchase of kind %1 without its record (%2)").arg(kind).arg(id));
+                throw MergeRefused(QStringLiteral("CSALE: 履歴のない売上があります (種別 %1, %2)").arg(kind).arg(id));
             newNumbers << numbers[pair].value(id);
         } else {
             const int k = qBound(0, kind, 4);
@@ -224,14 +237,14 @@ void MergeRecords::copyRow(const QString& table, const QStringList& columns, con
 
 void MergeRecords::CopyComment(Common::CustomerKey from, Common::CustomerKey to)
 {
-    const long n = long(m_cn.Query(QStringLiteral("SELECT COUNT(CMNT_UNIQUE_KEY) CMNT_COUNT FROM CSYOKN WHERE CMNT_UNIQUE_KEY IN ")
+    const long n = long(work(QStringLiteral("SELECT COUNT(CMNT_UNIQUE_KEY) CMNT_COUNT FROM CSYOKN WHERE CMNT_UNIQUE_KEY IN ")
                                    + both(from, to))
                             .Fields(0).Value().toLongLong());
     if (n == 0) return;
-    if (long(m_cn.Query(QStringLiteral("SELECT COUNT(*) FROM CSYOKN WHERE CMNT_UNIQUE_KEY = ") + Sql::Key(to))
+    if (long(work(QStringLiteral("SELECT COUNT(*) FROM CSYOKN WHERE CMNT_UNIQUE_KEY = ") + Sql::Key(to))
                  .Fields(0).Value().toLongLong()) > 0)
         return;
-    Ado::Recordset rs = m_cn.Query(QStringLiteral("SELECT CMNT_STORE_NO, CMNT_COMMENT_1 FROM CSYOKN WHERE CMNT_UNIQUE_KEY = ")
+    Ado::Recordset& rs = work(QStringLiteral("SELECT CMNT_STORE_NO, CMNT_COMMENT_1 FROM CSYOKN WHERE CMNT_UNIQUE_KEY = ")
                                    + Sql::Key(from) + QStringLiteral(" ORDER BY CMNT_STORE_NO"));
     if (rs.Eof()) return;
     const QString store = rs.Fields(0).Text(), text = rs.Fields(1).Text();
@@ -243,7 +256,7 @@ void MergeRecords::CopyComment(Common::CustomerKey from, Common::CustomerKey to)
 
 void MergeRecords::Summary(Common::CustomerKey from, Common::CustomerKey to)
 {
-    Ado::Recordset g = m_cn.Query(
+    Ado::Recordset& g = work(
         QStringLiteral("SELECT MAX(GLS_1_F_DEGREE_N) MAX_F,MIN(GLS_1_F_DEGREE_N) MIN_F,MAX(GLS_1_N_DEGREE_N) MAX_N,"
                        "MIN(GLS_1_N_DEGREE_N) MIN_N,MAX(GLS_1_CYL_N) MAX_C,MIN(GLS_1_CYL_N) MIN_C FROM CGLASBS WHERE "
                        "GLS_UNIQUE_KEY = ")
@@ -253,11 +266,11 @@ void MergeRecords::Summary(Common::CustomerKey from, Common::CustomerKey to)
     g.Close();
     QString amounts[4];
     for (int kind = 1; kind <= 4; ++kind)
-        amounts[kind - 1] = Sql::Value(m_cn.Query(QStringLiteral("SELECT ISNULL(SUM(CSALE_AMT),0) FROM CSALE WHERE "
+        amounts[kind - 1] = Sql::Value(work(QStringLiteral("SELECT ISNULL(SUM(CSALE_AMT),0) FROM CSALE WHERE "
                                                                  "CSALE_UNIQUE_KEY = %1 AND CSALE_KIND = %2")
                                                       .arg(Sql::Key(to), Sql::Integer(kind)))
                                            .Fields(0).Value());
-    Ado::Recordset d = m_cn.Query(QStringLiteral("SELECT MIN(CUBS_VISIT_DT) VISIT_DT, MAX(CUBS_NEWBST_COMING) NEWBST_COMING "
+    Ado::Recordset& d = work(QStringLiteral("SELECT MIN(CUBS_VISIT_DT) VISIT_DT, MAX(CUBS_NEWBST_COMING) NEWBST_COMING "
                                                  "FROM CBASE WHERE CUBS_UNIQUE_KEY IN ")
                                   + both(from, to));
     // A customer without visit dates keeps none: the dates are written as
@@ -285,10 +298,10 @@ void MergeRecords::QueueRow(Common::CustomerKey key, int kind)
 
 void MergeRecords::writeQueueRow(Common::CustomerKey key, int kind)
 {
-    Ado::Recordset c = m_cn.Query(QStringLiteral("SELECT CUBS_STORE_NO,CUBS_KANA_MEI,CUBS_CUSTOM_MEI,CUBS_SEX,CUBS_BIRTH_DT,"
+    Ado::Recordset& c = work(QStringLiteral("SELECT CUBS_STORE_NO,CUBS_KANA_MEI,CUBS_CUSTOM_MEI,CUBS_SEX,CUBS_BIRTH_DT,"
                                                  "CUBS_HOME_TEL,CUBS_NEWBST_COMING FROM CBASE WHERE CUBS_UNIQUE_KEY = ")
                                   + Sql::Key(key));
-    if (c.Eof()) throw MergeRefused(QStringLiteral("no customer %1").arg(key.text()));
+    if (c.Eof()) throw MergeRefused(QStringLiteral("顧客 %1 がありません").arg(key.text()));
     const QString store = c.Fields(0).Text();
     const QString kana = c.Fields(1).Text(), kanji = c.Fields(2).Text(), tel = c.Fields(5).Text();
     bool ok = false;
@@ -299,13 +312,15 @@ void MergeRecords::writeQueueRow(Common::CustomerKey key, int kind)
     const int dir = m_area == u"1" ? 2 : 1;
     const QString where = QStringLiteral(" WHERE MTRN_STORE_NO = %1 AND MTRN_UNIQUE_KEY = %2 AND MTRN_HT_KBN = %3")
                               .arg(Sql::Text(store), Sql::Key(key), Sql::Integer(dir));
-    Ado::Recordset q = m_cn.Query(QStringLiteral("SELECT MTRN_TRANSE_FLG FROM CMENTE_T") + where);
+    Ado::Recordset& q = work(QStringLiteral("SELECT MTRN_TRANSE_FLG FROM CMENTE_T") + where);
     const bool exists = !q.Eof();
     const bool pending = exists && q.Fields(0).Value().toInt() == 0 && !q.Fields(0).IsNull();
     q.Close();
     if (pending) {
-        // The waiting row is refreshed; what this customer lacks stays.
-        QString set = QStringLiteral("UPDATE CMENTE_T SET MTRN_KBN = ") + Sql::Integer(kind);
+        // The customer's waiting rows of the direction are refreshed and take
+        // its store; what this customer lacks stays.
+        QString set = QStringLiteral("UPDATE CMENTE_T SET MTRN_STORE_NO = ") + Sql::Text(store) +
+                      QStringLiteral(",MTRN_KBN = ") + Sql::Integer(kind);
         if (!kana.isEmpty()) set += QStringLiteral(",MTRN_KANA_MEI = ") + Sql::Text(kana);
         if (!kanji.isEmpty()) set += QStringLiteral(",MTRN_CUSTOM_MEI = ") + Sql::Text(kanji);
         set += QStringLiteral(",MTRN_SEX = ") + Sql::Integer(sex);
@@ -313,7 +328,8 @@ void MergeRecords::writeQueueRow(Common::CustomerKey key, int kind)
         if (!tel.isEmpty()) set += QStringLiteral(",MTRN_HOME_TEL = ") + Sql::Text(tel);
         if (newest.isValid()) set += QStringLiteral(",MTRN_NEWBST_COMING = ") + Sql::Date(newest);
         set += QStringLiteral(",MTRN_UPDATE = ") + Sql::Stamp(m_now) + QStringLiteral(",MTRN_UPD_FLG = 1");
-        m_cn.Execute(set + where + QStringLiteral(" AND MTRN_TRANSE_FLG = 0"));
+        m_cn.Execute(set + QStringLiteral(" WHERE MTRN_UNIQUE_KEY = %1 AND MTRN_HT_KBN = %2 AND MTRN_TRANSE_FLG = 0")
+                               .arg(Sql::Key(key), Sql::Integer(dir)));
         return;
     }
     const QStringList columns{QStringLiteral("MTRN_STORE_NO"),    QStringLiteral("MTRN_HT_KBN"),

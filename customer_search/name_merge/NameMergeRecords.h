@@ -50,14 +50,27 @@ Records::Rows OpenDuplicates(Ado::Connection& cn, bool tel);
 // The customer of the current row of that list.
 DuplicateLine DuplicateOf(const Records::Rows& rows);
 
+// The work rows every read of a merge goes through: each read closes the
+// rows the one before left open and opens its own.
+class WorkRows {
+public:
+    Ado::Recordset& Open(Ado::Connection& cn, const QString& sql);
+    // Closes the rows where they are open.
+    void Close();
+
+private:
+    Ado::Recordset m_rs;
+};
+
 // The steps of one merge. area: the setting "area" ("1" a shop terminal);
 // now: the time the merge stamps; step: called with the name of each table
 // as its rows are written, and with "funcCrtINSStr " and the table's name
-// before each row of it is copied (raising there fails that copy).
+// before each row of it is copied (raising there fails that copy); work:
+// the work rows the reads go through (rows of its own when null).
 class MergeRecords {
 public:
     MergeRecords(Ado::Connection& cn, const QString& area, const QDateTime& now,
-                 std::function<void(const QString&)> step = {});
+                 std::function<void(const QString&)> step = {}, WorkRows* work = nullptr);
 
     // How many of the two are live customers.
     long CountLive(Common::CustomerKey from, Common::CustomerKey to);
@@ -86,6 +99,7 @@ public:
                           Common::CustomerKey key, int historyCol, int history);
 
 private:
+    Ado::Recordset& work(const QString& sql) { return m_work->Open(m_cn, sql); }
     void writeQueueRow(Common::CustomerKey key, int kind);
     void copyRow(const QString& table, const QStringList& columns, const QList<QVariant>& row, int keyCol,
                  Common::CustomerKey key, int historyCol, int history);
@@ -94,6 +108,8 @@ private:
     QString m_area;
     QDateTime m_now;
     std::function<void(const QString&)> m_step;
+    WorkRows m_ownWork;
+    WorkRows* m_work;
     bool m_queueFailed = false;
 };
 

@@ -96,6 +96,7 @@ qint16 SysCommonC2::ErrFlag() {
 int SysCommonC2::GetSysParm(qint16 number) {
     m_naiyo.clear();
     m_lastError.reset();
+    m_lastErrors.Clear();
     Ado::Connection* cn = m_cn->TryGet("SysCommonC2");
     if (!cn) {
         m_lastError = m_cn->Failure();
@@ -110,6 +111,7 @@ int SysCommonC2::GetSysParm(qint16 number) {
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << "SysCommonC2: parameter" << number << "unreadable:" << e.Description();
         m_lastError = e;
+        m_lastErrors = cn->errors();
         cn->errors().Clear();
         return -1;
     }

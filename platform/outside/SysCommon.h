@@ -70,13 +70,16 @@ public:
     // -1 when the parameters cannot be read. NAIYO is empty unless 0.
     virtual int GetSysParm(qint16 number);
     virtual QString NAIYO() const { return m_naiyo; }
-    // The error that made the last GetSysParm answer -1 (the read's, or the
-    // opening's of its own connection); none after a read that answered.
+    // The error that ended the last GetSysParm answering -1, and the errors
+    // its connection listed then (the connection's own list is cleared for
+    // its other users); none when there was no database to read at all.
     const std::optional<Platform::ComError>& LastError() const { return m_lastError; }
+    const Ado::Errors& LastErrors() const { return m_lastErrors; }
 
 protected:
     QString m_naiyo;
     std::optional<Platform::ComError> m_lastError;
+    Ado::Errors m_lastErrors;
 
 private:
     std::unique_ptr<Outside::LazyConnection> m_cn;

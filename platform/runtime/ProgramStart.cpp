@@ -29,6 +29,7 @@ StartResult StartProgram(const ProgramSpec& spec, ProgramContext& context)
             context.connection = std::move(own.connection);
             break;
         }
+        ++context.failedOpenings;
         // Settings without an area or a connection string fail the same way
         // as a database that refuses the connection: a message by code.
         if (spec.connectFailBox == ProgramSpec::FailBox::Message) {

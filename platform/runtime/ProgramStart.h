@@ -61,6 +61,7 @@ struct ProgramContext {
     std::unique_ptr<Ado::Connection> connection;
     QString termcd;                            // setting termcd, as it stands
     QDate businessDate;                        // common services' business date
+    int failedOpenings = 0;                    // openings that failed before the one that opened
 };
 
 enum class StartResult { Started, SecondInstance, Refused, NoConnection };

@@ -16,29 +16,7 @@ namespace VisitSlipLib {
 namespace {
 
 // The number a value stands for, when it is numeric.
-std::optional<double> NumberOf(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull()) return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? -1.0 : 0.0;
-    case QMetaType::QString: {
-        const QString t = Common::Trim(value.toString());
-        if (t.isEmpty()) return std::nullopt;
-        return Common::NumericValue(t);
-    }
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-    case QMetaType::QTime:
-        return std::nullopt;
-    default: {
-        bool ok = false;
-        const double d = value.toDouble(&ok);
-        if (!ok) return std::nullopt;
-        return d;
-    }
-    }
-}
+std::optional<double> NumberOf(const QVariant& value) { return Common::NumericValueOf(value); }
 
 template <class T>
 T WholeOf(const QVariant& value)

@@ -45,6 +45,14 @@ void ClockTest::age_data()
     QTest::newRow("leap day in a common year, 1 Mar") << QDate(2000, 2, 29) << QDate(2001, 3, 1) << 1;
     QTest::newRow("leap day in a leap year") << QDate(2000, 2, 29) << QDate(2004, 2, 29) << 4;
     QTest::newRow("birth after the day") << QDate(2021, 1, 1) << QDate(2020, 1, 1) << -1;
+    // A birth still to come counts by the same rule, not as the age
+    // mirrored: the year difference, one less before the birth's month and
+    // day.
+    QTest::newRow("birth later this year") << QDate(2024, 12, 1) << QDate(2024, 7, 1) << -1;
+    QTest::newRow("birth next year, earlier in the year") << QDate(2025, 6, 1) << QDate(2024, 7, 1) << -1;
+    QTest::newRow("birth next year, the day before a year") << QDate(2025, 6, 30) << QDate(2024, 7, 1) << -1;
+    QTest::newRow("birth next year, later in the year") << QDate(2025, 7, 2) << QDate(2024, 7, 1) << -2;
+    QTest::newRow("birth years ahead") << QDate(2028, 1, 1) << QDate(2024, 7, 1) << -4;
     QTest::newRow("no birth date") << QDate() << QDate(2020, 1, 1) << 0;
 }
 

@@ -48,6 +48,8 @@ private slots:
     void aDetourLeavesTheFieldAlone();
     void leftWhileABoxWasUpIsToldOnce_data();
     void leftWhileABoxWasUpIsToldOnce();
+    void readOnlyOffRestoresTheKeptValues_data();
+    void readOnlyOffRestoresTheKeptValues();
 };
 
 namespace {
@@ -651,6 +653,64 @@ void tst_InputFieldShared::leftWhileABoxWasUpIsToldOnce()
     // Nothing more when the focus goes on.
     host.d->focus(QStringLiteral("txt_Before"));
     QCOMPARE(host.heard, heard + QStringList{"focus:txt_Before"});
+}
+
+void tst_InputFieldShared::readOnlyOffRestoresTheKeptValues_data()
+{
+    // After lets a host made on a field that never was read-only, ReadOnly
+    // set False: the values kept to restore come back (those a let keeps,
+    // else the field's own from its creation), and the field's state as a
+    // result, as "colour|look|enabled".
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("text: BackColor not kept, Appearance and Enabled kept") << "text" << "normal|0|0";
+    QTest::newRow("number: BackColor kept, a missing border back 3D") << "number" << "host|2|1";
+    QTest::newRow("date: BackColor and Appearance not kept") << "date" << "normal|1|1";
+    QTest::newRow("era date: box colour kept, date appearance not kept") << "era date" << "host|1|1";
+}
+
+void tst_InputFieldShared::readOnlyOffRestoresTheKeptValues()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, state);
+    const QColor host(0xFF, 0xFF, 0xC0);
+    const auto colour = [&](const QColor& c, const QColor& normal) {
+        return c == host ? QStringLiteral("host") : c == normal ? QStringLiteral("normal") : c.name();
+    };
+    QString shown;
+    if (field == u"text") {
+        InputFieldU1 f;
+        const QColor normal = f.BackColor();
+        f.setBackColor(host);
+        f.setAppearance(0);
+        f.setEnabled(false);
+        f.setReadOnly(false);
+        shown = colour(f.BackColor(), normal) + u'|' + QString::number(f.Appearance()) + u'|' + QString::number(f.Enabled());
+    } else if (field == u"number") {
+        InputFieldU2 f;
+        const QColor normal = f.BackColor();
+        f.setBackColor(host);
+        f.setBorderStyle(0);
+        f.setReadOnly(false);
+        shown = colour(f.BackColor(), normal) + u'|' + QString::number(f.InputAreaBorder()) + u'|' +
+                QString::number(f.Enabled());
+    } else if (field == u"date") {
+        InputFieldU3 f;
+        const QColor normal = f.BackColor();
+        f.setBackColor(host);
+        f.setAppearance(0);
+        f.setReadOnly(false);
+        shown = colour(f.BackColor(), normal) + u'|' + QString::number(f.Appearance()) + u'|' + QString::number(f.Enabled());
+    } else {
+        InputFieldU4 f;
+        const QColor normal = f.DateGengo_BackColor();
+        f.setDateGengo_BackColor(host);
+        f.setDate_Appearance(0);
+        f.setReadOnly(false);
+        shown = colour(f.DateGengo_BackColor(), normal) + u'|' + QString::number(f.Date_Appearance()) + u'|' +
+                QString::number(f.Enabled());
+    }
+    QCOMPARE(shown, state);
 }
 
 QTEST_MAIN(tst_InputFieldShared)

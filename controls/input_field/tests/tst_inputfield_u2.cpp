@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "FieldHost.h"
+#include "Twips.h"
 #include "PropertyBag.h"
 
 #include <QClipboard>
@@ -12,6 +13,7 @@ using InputFieldCtl::InputFieldU2;
 class NumberFieldTest : public QObject {
     Q_OBJECT
 private slots:
+    void innerBoxRunsPastTheRightEdge();
     void typing_data();
     void typing();
     void enterForms_data();
@@ -318,6 +320,19 @@ void NumberFieldTest::enterOrderWithTab()
     d.enter();
     QCOMPARE(h.log, (QStringList{QStringLiteral("down 98765"), QStringLiteral("press 98,765"),
                                  QStringLiteral("focus:after")}));
+}
+
+// Resized, the number field's inner box stands at its top left corner, as
+// high as the field and 20 twips wider.
+void NumberFieldTest::innerBoxRunsPastTheRightEdge()
+{
+    InputFieldU2 f;
+    f.show();
+    for (const QSize size : {QSize(200, 30), QSize(95, 24)}) {
+        f.resize(size);
+        QCOMPARE(f.box()->geometry(),
+                 QRect(0, 0, size.width() + Platform::TwipsToPixels(20), size.height()));
+    }
 }
 
 void NumberFieldTest::readOnlyLeavesTheBorder()

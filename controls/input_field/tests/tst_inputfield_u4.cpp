@@ -154,6 +154,7 @@ private slots:
     void ageOnASetClock();
     void emptyBox();
     void withoutAMaskTheGeneralDate();
+    void birthAfterToday_data();
     void birthAfterToday();
     void masks_data();
     void masks();
@@ -177,6 +178,8 @@ private slots:
     void emptiedWithTheFocusTakesTheNextDigits();
     void readOnlyTwiceThenOff();
     void layoutInTwips();
+    void aFontSetLaysThePartsOutByItsTexts_data();
+    void aFontSetLaysThePartsOutByItsTexts();
     void layoutRulesKeepTwips();
     void refusedByAPart_data();
     void refusedByAPart();
@@ -313,19 +316,38 @@ void EraDateFieldTest::withoutAMaskTheGeneralDate()
     QCOMPARE(f.Age(), QStringLiteral("43"));
 }
 
+void EraDateFieldTest::birthAfterToday_data()
+{
+    QTest::addColumn<QString>("typed");   // under 令和, mask ##/##/##
+    QTest::addColumn<int>("age");
+    // Today 2024/07/01: the year difference, one less before the birth's
+    // month and day.
+    QTest::newRow("later this year") << "061201" << -1;
+    QTest::newRow("next year, earlier in the year") << "070601" << -1;
+    QTest::newRow("next year, the day before a year") << "070630" << -1;
+    QTest::newRow("years ahead") << "100101" << -4;
+}
+
+// A birth date later than today: the age is negative, so CheckDate passes
+// and empties the age, and CheckAge fails and leaves it.
 void EraDateFieldTest::birthAfterToday()
 {
-    setToday(QDate(2024, 1, 1));
+    QFETCH(QString, typed);
+    QFETCH(int, age);
+    setToday(QDate(2024, 7, 1));
     InputFieldU4 f;
     f.setMask(QStringLiteral("##/##/##"));
     f.setMaskFormatDisp(true);
     f.setGengou_Text(QStringLiteral("令和"));
-    f.setClipText(QStringLiteral("100101"));
+    f.setClipText(typed);
     f.setAge(QStringLiteral("5"));
     QVERIFY(!f.CheckAge());
     QCOMPARE(f.Age(), QStringLiteral("5"));
     QVERIFY(f.CheckDate());
     QCOMPARE(f.Age(), QString());
+    const QDate birth = f.dt_Date();
+    QCOMPARE(f.pufn_Age(birth), age);
+    QCOMPARE(f.pufn_PutAndCalcAge(f.DateText()), long(age));
 }
 
 void EraDateFieldTest::masks_data()
@@ -869,6 +891,39 @@ void EraDateFieldTest::layoutInTwips()
     QCOMPARE(Platform::PixelsToTwips(f.dateBox()->x()), 1200 + 210);
     f.setDate_Visible(false);
     QVERIFY(f.dateBox()->isHidden());
+}
+
+void EraDateFieldTest::aFontSetLaysThePartsOutByItsTexts_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<QString>("typed");   // empty: the date box holds nothing
+    QTest::newRow("9 points, empty") << 9.0 << "";
+    QTest::newRow("12 points, a date") << 12.0 << "550102";
+    QTest::newRow("16 points, a date") << 16.0 << "550102";
+}
+
+// A font set: the era box as wide as " 昭和   " in the new font, the date
+// box beside it as wide as its text and two blanks (" ##年##月##日 " when
+// empty), both labels as wide as " 999 ".
+void EraDateFieldTest::aFontSetLaysThePartsOutByItsTexts()
+{
+    QFETCH(double, size);
+    QFETCH(QString, typed);
+    InputFieldU4 f;
+    f.setMask(QStringLiteral("##年##月##日"));
+    if (!typed.isEmpty()) {
+        f.setMaskFormatDisp(true);
+        f.setClipText(typed);
+        QVERIFY(f.CheckDate());
+    }
+    QCOMPARE(f.dateBox()->Text().isEmpty(), typed.isEmpty());
+    f.setFontSize(size);
+    QCOMPARE(f.Gengo_Width(), qRound(f.TextWidth(QStringLiteral(" 昭和   "))));
+    const QString sample = typed.isEmpty() ? QStringLiteral(" ##年##月##日 ") : f.dateBox()->Text() + QStringLiteral("  ");
+    QCOMPARE(f.Date_Width(), qRound(f.TextWidth(sample)));
+    QVERIFY(qAbs(Platform::PixelsToTwips(f.dateBox()->x()) - (f.Gengo_Width() + f.GengouToDatePitch())) <=
+            Platform::PixelsToTwips(1));
+    QCOMPARE(f.Age_Width(), qRound(f.TextWidth(QStringLiteral(" 999 "))));
 }
 
 void EraDateFieldTest::layoutRulesKeepTwips()

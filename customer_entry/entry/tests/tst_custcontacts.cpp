@@ -18,10 +18,12 @@
 #include "FocusTakingMessages.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
+#include "PointerNotingMessages.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "KindCodeMaster.h"
 #include "TabTitles.h"
 
 #include <QApplication>
@@ -156,6 +158,10 @@ private slots:
     void ordersOfTheShopDatabase_data() { ShopTest::addEngineRows(); }
     void ordersOfTheShopDatabase();
     void tabStaysInTheGrid();
+    void editorStandsJustInsideItsCell_data();
+    void editorStandsJustInsideItsCell();
+    void aPageAddedChecksUnderTheHourglass_data();
+    void aPageAddedChecksUnderTheHourglass();
     void refusedCellKeepsTheGridWithoutEditorOnATabClick_data();
     void refusedCellKeepsTheGridWithoutEditorOnATabClick();
     void keysOfTheMode_data();
@@ -821,6 +827,89 @@ void tst_CustContacts::tabStaysInTheGrid()
     QCOMPARE(grid.TextMatrix(0, 4), QString());
 }
 
+void tst_CustContacts::editorStandsJustInsideItsCell_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("editedRow");
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("right eye, power") << 0 << 7 << 0 << "txt_P";
+    QTest::newRow("left eye, both-eye sight: edited on the right eye") << 3 << 4 << 2 << "txt_SightRL";
+    QTest::newRow("left eye, addition") << 1 << 11 << 1 << "txt_cntADD";
+}
+
+// The editor over a cell stands 10 twips right of and below the cell's top
+// left corner, 5 twips narrower and lower than the cell, with the cell's
+// text.
+void tst_CustContacts::editorStandsJustInsideItsCell()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(int, editedRow);
+    QFETCH(QString, editor);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("-1.25")}, {2, QStringLiteral("-3.00")}});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    o.grid->setTextMatrix(editedRow, col, QStringLiteral("1.0"));
+    o.grid->setRow(row);
+    o.grid->setCol(col);
+    o.g->focus(QStringLiteral("grd_Dosu"));
+    o.g->settle();
+    QVERIFY2(o.g->hasFocus(editor), qPrintable(o.g->focusName()));
+    QCOMPARE(o.grid->Row(), editedRow);
+    auto* field = o.g->child<QWidget>(editor);
+    // The grid's place on the editor's panel and its current cell, in twips.
+    const QPoint grid = o.grid->mapTo(field->parentWidget(), QPoint(0, 0));
+    using Platform::PixelsToTwips;
+    using Platform::TwipsToPixels;
+    QCOMPARE(field->geometry(),
+             QRect(TwipsToPixels(PixelsToTwips(grid.x()) + o.grid->CellLeft() + 10),
+                   TwipsToPixels(PixelsToTwips(grid.y()) + o.grid->CellTop() + 10),
+                   TwipsToPixels(o.grid->CellWidth() - 5), TwipsToPixels(o.grid->CellHeight() - 5)));
+    QCOMPARE(o.g->text(editor), QStringLiteral("1.0"));
+}
+
+void tst_CustContacts::aPageAddedChecksUnderTheHourglass_data()
+{
+    QTest::addColumn<bool>("refused");       // a keratometry that is no number
+    QTest::addColumn<QList<bool>>("boxes");  // per box: shown under the hourglass
+    QTest::addColumn<int>("pages");
+    QTest::newRow("the refused field's box, no page") << true << QList<bool>{true} << 1;
+    QTest::newRow("the screen passes, a page") << false << QList<bool>{} << 2;
+}
+
+// Key 06 adds a page under the hourglass, its check included: the box of a
+// refused field comes under it, and the add ends with the normal pointer.
+void tst_CustContacts::aPageAddedChecksUnderTheHourglass()
+{
+    QFETCH(bool, refused);
+    QFETCH(QList<bool>, boxes);
+    QFETCH(int, pages);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("-1.00")}});
+    ShopTest::PointerNotingMessages messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    if (refused) {
+        // A keratometry that is no number, left by a click elsewhere.
+        o.g->focus(QStringLiteral("txt_HK_1"));
+        o.g->settle();
+        o.g->type(QStringLiteral("7..8"));
+        o.g->focus(QStringLiteral("txt_Remarks"));
+        o.g->settle();
+    }
+    messages.Clear();
+    o.g->fkey(6);
+    o.g->settle();
+    QCOMPARE(messages.underHourglass, boxes);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(o.entry->Module().puob_CustStore->CONTACT()->Count(), pages);
+}
+
 void tst_CustContacts::refusedCellKeepsTheGridWithoutEditorOnATabClick_data()
 {
     QTest::addColumn<bool>("byTab");     // a click on tab 2, else key 01
@@ -924,18 +1013,28 @@ void tst_CustContacts::keysOfTheMode_data()
     QTest::addColumn<QStringList>("captions");   // keys 1 to 12
     QTest::addColumn<QString>("enabled");        // "1" per enabled key
     QTest::addColumn<QString>("tabs");           // "1" per enabled tab; every tab stands in the strip
+    QTest::addColumn<QList<int>>("kinds");       // the entry numbers of the contact-lens kinds' list
+    QTest::addColumn<QStringList>("kindSlots");  // the names the four kind slots show
+    const QStringList twoKinds{"ハード", "ソフト", "", ""};
     // The customer has contact lenses only: the tabs of the other histories
     // and of the comments stand greyed.
     QTest::newRow("reference: the kinds' viewers")
         << int(kbn_Sansyo) << -1
         << QStringList{"01 更新", "02 ﾊｰﾄﾞｺﾋﾟｰ", "03 ハード", "04 ソフト", "", "", "07 前回", "08 次回", "09 売上", "", "",
                        "12 終了"}
-        << "001100001001" << "1110100";
+        << "001100001001" << "1110100" << QList<int>{1, 2} << twoKinds;
     QTest::newRow("revisit: a tab without a title")
         << int(kbn_Sairai) << 5
         << QStringList{"01 更新", "02 ﾊｰﾄﾞｺﾋﾟｰ", "03 削除", "04 履歴参照", "05 行内略", "06 追加", "07 前回", "08 次回",
                        "09 R項同", "10 R行同", "", "12 中断"}
-        << "101101000001" << "1111101";
+        << "101101000001" << "1111101" << QList<int>{1, 2} << twoKinds;
+    // Each slot shows the entry of its own number: a number the list skips
+    // leaves its slot, and its key, empty.
+    QTest::newRow("reference: a list that skips a number")
+        << int(kbn_Sansyo) << -1
+        << QStringList{"01 更新", "02 ﾊｰﾄﾞｺﾋﾟｰ", "03 ハード", "", "05 ワンデー", "06 遠近", "07 前回", "08 次回", "09 売上", "",
+                       "", "12 終了"}
+        << "001011001001" << "1110100" << QList<int>{1, 3, 4} << QStringList{"ハード", "", "ワンデー", "遠近"};
 }
 
 // The keys a mode offers once the form is open on one examination, and its
@@ -947,9 +1046,17 @@ void tst_CustContacts::keysOfTheMode()
     QFETCH(QStringList, captions);
     QFETCH(QString, enabled);
     QFETCH(QString, tabs);
+    QFETCH(QList<int>, kinds);
+    QFETCH(QStringList, kindSlots);
     auto db = ShopTest::TestDb::sqlite();
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     seed(db->connection(), {{1, QStringLiteral("-1.00")}});
+    const QStringList kindNames{"ハード", "ソフト", "ワンデー", "遠近"};
+    db->connection().Execute(QStringLiteral("DELETE FROM MITEMDTL WHERE D_ITEM_NO = 45"));
+    for (int n : kinds)
+        db->connection().Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (45, ") +
+                                 Ado::Sql::Integer(n) + QStringLiteral(", ") + Ado::Sql::Text(kindNames[n - 1]) +
+                                 QLatin1Char(')'));
     if (untitledTab >= 0)
         db->connection().Execute(QStringLiteral("UPDATE MITEMDTL SET D_DETAIL_NM = ' ' WHERE D_ITEM_NO = 59 AND "
                                                 "D_DETAIL_NO = ") +
@@ -965,6 +1072,10 @@ void tst_CustContacts::keysOfTheMode()
     }
     QCOMPARE(shown, captions);
     QCOMPARE(on, enabled);
+    QStringList slotNames;
+    for (int i = 1; i <= 4; ++i)
+        slotNames << o.g->text(QStringLiteral("lbl_KindName_%1").arg(i));
+    QCOMPARE(slotNames, kindSlots);
     auto* strip = o.g->child<QTabBar>(QStringLiteral("tab_Control"));
     QString tabOn;
     for (int t = 0; t < 7; ++t) {
@@ -1184,8 +1295,9 @@ void tst_CustContacts::pageProceduresReportTheirOwnErrors()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
     seed(cn, {{1, QStringLiteral("-1.00")}});
+    std::optional<CustEntryTest::KindCodePastSixteenBits> pastSixteenBits;
     if (kindTitles)
-        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (45, 40000, '特殊')"));
+        pastSixteenBits.emplace(45, 3);
     else
         cn.Execute(QStringLiteral("INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO) VALUES ('012', ") +
                    key() + QStringLiteral(", 2)"));

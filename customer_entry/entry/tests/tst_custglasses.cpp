@@ -33,6 +33,7 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
+#include "KindCodeMaster.h"
 #include "TabTitles.h"
 
 #include <QApplication>
@@ -1137,8 +1138,9 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
     Outside::ScopedRegistration<Outside::SodaliteC1> webOrders(Outside::kSodaliteC1,
                                                               [] { return std::make_shared<PickedWebOrder>(); });
     const bool twoPages = fault != KindTitles && fault != GoodsLines;
+    std::optional<CustEntryTest::KindCodePastSixteenBits> pastSixteenBits;
     if (fault == KindTitles)
-        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 40000, '特殊')"));
+        pastSixteenBits.emplace(43, 3);
     cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_INQ_NO, "
                               "GLS_REMARKS) VALUES ('012', ") +
                Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '0120000000001', '前回の備考')"));
@@ -1397,7 +1399,8 @@ void tst_CustGlasses::refusedCellKeepsTheGridWithoutEditorOnATabClick()
 
 // Each history form's window caption is "顧客登録" and its key bar reads
 // the customer screens' title once: "顧客登録（再来）", not the business
-// title in front of it again.
+// title in front of it again. The contact-lens history puts it in the
+// place of the business title; the others show it as the processing title.
 void tst_CustGlasses::historyTitlesReadOnce()
 {
     const auto db = ShopTest::TestDb::sqlite();
@@ -1406,8 +1409,13 @@ void tst_CustGlasses::historyTitlesReadOnce()
     Platform::ScriptedMessageService messages;
     CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
-    const std::pair<int, const char*> forms[] = {{3, "CustEntryF6"}, {4, "CustEntryF7"}, {5, "CustEntryF8"}};
-    for (const auto& [tab, name] : forms) {
+    struct Form {
+        int tab;
+        const char* name;
+        bool asBusinessTitle;
+    };
+    const Form forms[] = {{3, "CustEntryF6", false}, {4, "CustEntryF7", true}, {5, "CustEntryF8", false}};
+    for (const auto& [tab, name, asBusinessTitle] : forms) {
         QPointer<QWidget> f = openHistory(entry, tab, QString::fromLatin1(name));
         QVERIFY2(f, name);
         auto* bar = f->findChild<Platform::FuncKeyBar*>();
@@ -1416,11 +1424,18 @@ void tst_CustGlasses::historyTitlesReadOnce()
         // The names as the customer form's labels show them.
         QCOMPARE(FormDriver(f, false).text(QStringLiteral("lbl_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
         QCOMPARE(FormDriver(f, false).text(QStringLiteral("lbl_KanjiNM")), QStringLiteral("山田　花子  様"));
-        QCOMPARE(bar->syori(), QStringLiteral("顧客登録（再来）"));
         auto* business = bar->findChild<QLabel*>(QStringLiteral("lbl_Gyoumu"));
         QVERIFY(business);
-        QVERIFY2(!business->isVisible(), name);
-        QVERIFY(bar->findChild<QLabel*>(QStringLiteral("lbl_Syori"))->isVisible());
+        if (asBusinessTitle) {
+            QCOMPARE(bar->gyoumu(), QStringLiteral("顧客登録（再来）"));
+            QCOMPARE(bar->syori(), QString());
+            QVERIFY2(business->isVisible(), name);
+        } else {
+            QCOMPARE(bar->syori(), QStringLiteral("顧客登録（再来）"));
+            QVERIFY2(!business->isVisible(), name);
+            QVERIFY(bar->findChild<QLabel*>(QStringLiteral("lbl_Syori"))->isVisible());
+        }
+        QCOMPARE(bar->TenpoName(), entry.Form()->keyBar()->TenpoName());
         // Back to the customer form with Yes to the leaving question.
         messages.QueueAnswer(Platform::vbYes);
         FormDriver(f).fkey(12);

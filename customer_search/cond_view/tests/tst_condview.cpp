@@ -231,6 +231,26 @@ std::shared_ptr<void> unmakeableMessages(const QString& cause)
         });
 }
 
+// A master-definition reader that, asked for a definition, first makes
+// the connection it reads on take no more changes: a view made on that
+// connection afterwards is refused.
+class ReadOnlyAfterDefinitions : public Outside::MasterLibC6 {
+public:
+    int GetDEFINE(int itemNo) override
+    {
+        bool ok = false;
+        readRows(
+            [](Ado::Connection& cn) {
+                cn.ExecuteNative(cn.engine() == Ado::Engine::SQLite
+                                     ? QStringLiteral("PRAGMA query_only = 1")
+                                     : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+                return MasterRecords::Rows::Open(cn, QStringLiteral("SELECT 1"));
+            },
+            &ok);
+        return Outside::MasterLibC6::GetDEFINE(itemNo);
+    }
+};
+
 int rebuild(Ado::Connection& cn, const QString& fields = QStringLiteral("*"))
 {
     CondViewLib::CondViewC1 cv;
@@ -257,7 +277,34 @@ private slots:
     void ages_out_of_reach_are_refused_and_the_views_stay();
     void each_failing_step_is_reported_under_its_own_source_data() { ShopTest::addEngineRows(); }
     void each_failing_step_is_reported_under_its_own_source();
+    void the_views_are_made_on_a_connection_of_their_own_data() { ShopTest::addEngineRows(); }
+    void the_views_are_made_on_a_connection_of_their_own();
 };
+
+// The conditions are read on the builder's connection, and the views made
+// on a new one of the same settings: a connection that the reading left
+// unable to change anything does not stop the views.
+void tst_CondView::the_views_are_made_on_a_connection_of_their_own()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    Platform::ScriptedMessageService msgs;
+    customer(cn, 1, 0, 1, 0, 3, 0);
+    customer(cn, 2, 0, 2, 0, 5, 0);
+    // A master-defined item (13 to 28) has its definition read.
+    item(cn, 13, QStringLiteral("CUBS_SEX"), 3);
+    condition(cn, 13, QStringLiteral("2"));
+    Outside::ScopedRegistration<Outside::MasterLibC6> definitions(
+        QStringLiteral("MasterLib.MasterLibC6"), [] { return std::make_shared<ReadOnlyAfterDefinitions>(); });
+    CondViewLib::CondViewC1 cv;
+    QString all = QStringLiteral("*");
+    int kind = 1;
+    QCOMPARE(cv.puf_CM_TEIGI_SQL(all, kind), 1);
+    QVERIFY2(msgs.Codes().isEmpty(), qPrintable(msgs.Codes().join(u',')));
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), QList<qint64>{2});
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH2")), QList<qint64>{2});
+}
 
 void tst_CondView::views_list_the_customers_meeting_the_conditions()
 {

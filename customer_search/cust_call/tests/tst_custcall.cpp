@@ -86,6 +86,16 @@ public:
 // the settings on that database, the boxes scripted, the customer entry a
 // double. A test names the parts it uses:
 // auto& [settings, msgs, entry, reg, screen, d] = call.
+// The company 000001 opens a registering store's roster on 参照 with the
+// criteria closed, as a new registration leaves them; the clerk chooses
+// the kind in the list (up to 再来 and back to 参照), which opens them.
+void openCriteria(FormDriver& d)
+{
+    d.focus(QStringLiteral("cmb_Proc"));
+    d.key(Qt::Key_Up);
+    d.key(Qt::Key_Down);
+}
+
 struct CallScreen {
     explicit CallScreen(ShopTest::TestDb& db)
         : settings(db.connectionString())
@@ -93,6 +103,7 @@ struct CallScreen {
         , screen(&db.connection(), QStringLiteral("001"))
         , d(&screen)
     {
+        openCriteria(d);
     }
     ShopTest::TestSettings settings;
     Platform::ScriptedMessageService msgs;
@@ -262,7 +273,196 @@ private slots:
     void aCommandLineOtherThanTheTokenIsRefused();
     void wheelTurnsOnlyTheListTheClerkIsIn_data();
     void wheelTurnsOnlyTheListTheClerkIsIn();
+    void customerNumberModeIsTheParametersWholeNumber_data();
+    void customerNumberModeIsTheParametersWholeNumber();
+    void unreadableParametersShowTheirOwnError_data() { ShopTest::addEngineRows(); }
+    void unreadableParametersShowTheirOwnError();
+    void parametersOfTheStartFollowItsFirstOpening_data();
+    void parametersOfTheStartFollowItsFirstOpening();
+    void kindAtTheStartByTheStoresManagement_data();
+    void kindAtTheStartByTheStoresManagement();
 };
+
+void tst_CustCall::customerNumberModeIsTheParametersWholeNumber_data()
+{
+    QTest::addColumn<QString>("parameter");   // system parameter 2080; empty: none
+    QTest::addColumn<QString>("completed");   // 42 typed into the customer number
+    QTest::addColumn<QStringList>("codes");
+    // Mode 2 pads the number to twelve digits; any other mode puts the
+    // terminal's code in front of nine.
+    QTest::newRow("2") << "2" << "000000000042" << QStringList();
+    QTest::newRow("2.0") << "2.0" << "000000000042" << QStringList();
+    QTest::newRow("2.5 rounds to even") << "2.5" << "000000000042" << QStringList();
+    QTest::newRow("1.5 rounds to even") << "1.5" << "000000000042" << QStringList();
+    QTest::newRow("3.5 rounds to even") << "3.5" << "001000000042" << QStringList();
+    QTest::newRow("not a number") << "abc" << "001000000042" << QStringList();
+    QTest::newRow("none") << "" << "001000000042" << QStringList();
+    QTest::newRow("beyond a whole number: the reading ends") << "99999999999" << "001000000042" << QStringList{"11001"};
+}
+
+// The customer-number mode (system parameter 2080) is the whole number of
+// a numeric value, rounded half to even; a value beyond a whole number ends
+// the reading of the parameters with the runtime's own error.
+void tst_CustCall::customerNumberModeIsTheParametersWholeNumber()
+{
+    QFETCH(QString, parameter);
+    QFETCH(QString, completed);
+    QFETCH(QStringList, codes);
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = 2080"));
+    if (!parameter.isEmpty())
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2080, 'mode', ") +
+                   Ado::Sql::Text(parameter) + QLatin1Char(')'));
+    // The customer number after the kind, where the roster opens.
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2060, 'layout', '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (1, 'SYORI_KBN', '区分', '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (2, 'CUSTOM_NO', '番号', '1')"));
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    CustCallF1 screen(&cn, QStringLiteral("001"));
+    QCOMPARE(msgs.Codes(), codes);
+    if (!codes.isEmpty()) {
+        QCOMPARE(msgs.Last().source, kSource);
+        QVERIFY2(msgs.Last().text.contains(QStringLiteral("エラー：6 : ")), qPrintable(msgs.Last().text));
+    }
+    msgs.Clear();
+    FormDriver d(&screen);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_CSno")));
+    d.type(QStringLiteral("42"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_CSno")), completed);
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+// System parameters that cannot be read: the box shows the database's own
+// error and the errors the connection listed, under the roster's source.
+void tst_CustCall::unreadableParametersShowTheirOwnError()
+{
+    QFETCH(QString, engine);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("DROP TABLE GSYSPARM"));
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    CustCallF1 screen(&cn, QStringLiteral("001"));
+    QCOMPARE(msgs.Codes(), QStringList{"11001"});
+    QCOMPARE(msgs.Last().kind, QStringLiteral("dberror"));
+    QCOMPARE(msgs.Last().source, kSource);
+    const QString text = msgs.Last().text;
+    QVERIFY2(text.contains(QStringLiteral("gsysparm"), Qt::CaseInsensitive), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("エラー：")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("システムパラメータ")), qPrintable(text));
+    // The roster goes on with the values of missing parameters: the
+    // inquiry number stands, and the other-store keys are not offered.
+    FormDriver d(&screen);
+    QVERIFY(!d.child(QStringLiteral("txt_RCinqNO"))->isHidden());
+    QCOMPARE(screen.keyBar()->ButtonCaption(3), QString());
+}
+
+void tst_CustCall::parametersOfTheStartFollowItsFirstOpening_data()
+{
+    QTest::addColumn<bool>("firstFails");
+    QTest::newRow("opened at once: the parameters are read") << false;
+    QTest::newRow("the first opening failed: the parameters keep their defaults") << true;
+}
+
+// The start opens the connection twice over; when the first opening
+// failed (its 11004 shown) and the second opens, the parameters of the
+// start (head office or branch, customer numbers, the inquiry number) are
+// not read.
+void tst_CustCall::parametersOfTheStartFollowItsFirstOpening()
+{
+    QFETCH(bool, firstFails);
+    auto db = ShopTest::TestDb::sqlite(true);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE GSYSPARM SET PARM_NAIYO = '0' WHERE PARM_NO = 1200"));
+    cn.Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = 2140"));
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2140, 'inquiry', '0')"));
+    std::optional<ShopTest::TestSettings> settings;
+    settings.emplace(firstFails ? QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/shop.db")
+                                : db->connectionString());
+    // The box of the first failure: the database is back for the second.
+    struct Reopening : Platform::ScriptedMessageService {
+        std::function<void()> back;
+        int ErrorBox(const QString& text, int buttons, const QString& title, const QString& code,
+                     const QString& source) override
+        {
+            if (back) std::exchange(back, {})();
+            return ScriptedMessageService::ErrorBox(text, buttons, title, code, source);
+        }
+    } msgs;
+    msgs.back = [&] {
+        settings.reset();
+        settings.emplace(db->connectionString());
+    };
+    Runtime::ProgramSpec spec = Program();
+    spec.name = QStringLiteral("CustCallTest%1").arg(QCoreApplication::applicationPid());
+    Runtime::ProgramContext cx;
+    QCOMPARE(int(Runtime::StartProgram(spec, cx)), int(Runtime::StartResult::Started));
+    QCOMPARE(cx.failedOpenings, firstFails ? 1 : 0);
+    QCOMPARE(msgs.Codes(), firstFails ? QStringList{"11004"} : QStringList());
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    const std::unique_ptr<CustCallF1> screen = MakeScreen(cx.connection.get(), QStringLiteral("001"), cx.failedOpenings > 0);
+    QVERIFY(screen);
+    FormDriver d(screen.get());
+    QCOMPARE(d.child(QStringLiteral("txt_RCinqNO"))->isHidden(), !firstFails);
+    QCOMPARE(screen->keyBar()->ButtonCaption(3), firstFails ? QString() : QStringLiteral("03 他店検索"));
+    QCOMPARE(msgs.Codes(), firstFails ? QStringList{"11004"} : QStringList());
+}
+
+void tst_CustCall::kindAtTheStartByTheStoresManagement_data()
+{
+    QTest::addColumn<QString>("kigyo");
+    QTest::addColumn<QString>("management");   // CUSTOM_KBN of the terminal's store
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("kindLocked");
+    QTest::addColumn<bool>("criteriaOpen");
+    QTest::newRow("registering store") << "000010" << "1" << "新規" << false << false;
+    QTest::newRow("registering store, company 000001") << "000001" << "3" << "参照" << false << false;
+    QTest::newRow("store managed elsewhere") << "000001" << "2" << "参照" << true << true;
+}
+
+// The processing kind the roster opens on for the terminal's store; the
+// company 000001 starts a registering store's roster on 参照 with the
+// criteria as a new registration leaves them, until the clerk chooses a
+// kind.
+void tst_CustCall::kindAtTheStartByTheStoresManagement()
+{
+    QFETCH(QString, kigyo);
+    QFETCH(QString, management);
+    QFETCH(QString, kind);
+    QFETCH(bool, kindLocked);
+    QFETCH(bool, criteriaOpen);
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString(), {}, QStringLiteral("1"), kigyo);
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = ") + Ado::Sql::Text(management) +
+               QStringLiteral(" WHERE STORE_CD = '001'"));
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    CustCallF1 screen(&cn, QStringLiteral("001"));
+    FormDriver d(&screen);
+    QCOMPARE(d.text(QStringLiteral("cmb_Proc")), kind);
+    QCOMPARE(d.child(QStringLiteral("cmb_Proc"))->isEnabled(), !kindLocked);
+    QCOMPARE(d.child(QStringLiteral("txt_CSkname"))->isEnabled(), criteriaOpen);
+    if (!kindLocked && kind == QStringLiteral("参照")) {
+        // The clerk chooses 参照 in the list: the criteria open.
+        d.focus(QStringLiteral("cmb_Proc"));
+        d.key(Qt::Key_Up);
+        d.key(Qt::Key_Down);
+        QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("参照"));
+        QVERIFY(d.child(QStringLiteral("txt_CSkname"))->isEnabled());
+    }
+    QVERIFY(msgs.Codes().isEmpty());
+}
 
 void tst_CustCall::kanaSearchListsAndOpensACustomer()
 {
@@ -277,9 +477,11 @@ void tst_CustCall::kanaSearchListsAndOpensACustomer()
     QCOMPARE(screen.keyHandlerName(), QStringLiteral("FuncKeyBar_KeyClick"));
     FormDriver d(&screen);
     // The demo shop registers its own customers; the company 000001 opens
-    // the roster on 参照, which the clerk may change.
+    // the roster on 参照, which the clerk chooses in the list.
     QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("参照"));
     QVERIFY(d.child(QStringLiteral("cmb_Proc"))->isEnabled());
+    openCriteria(d);
+    QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("参照"));
     d.focus(QStringLiteral("txt_CSkname"));
     d.type(QStringLiteral("ﾀﾅｶ"));
     d.enter();
@@ -771,6 +973,7 @@ void tst_CustCall::otherStoreSearchFromAStore()
     StorePicks picks;
     CustCallF1 screen(&cn, QStringLiteral("001"));
     FormDriver d(&screen);
+    openCriteria(d);
     Platform::FuncKeyBar* bar = screen.keyBar();
     QCOMPARE(bar->ButtonCaption(3), QStringLiteral("03 他店検索"));
     QVERIFY(bar->ButtonEnabled(3));
@@ -1100,6 +1303,7 @@ void tst_CustCall::otherStoresOnHeadOfficeFromAShop()
     StorePicks picks;
     CustCallF1 screen(&cn, QStringLiteral("001"));
     FormDriver d(&screen);
+    openCriteria(d);
     HitListF1* list = screen.hitList()->listWindow();
     auto linkEnded = [&] {
         return CountedLine::up == 0 && State().HeadOfficeLink == 0 && State().DialState == 0 && !State().DialObject
@@ -1557,6 +1761,7 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
         // and the roster stays in view with what was typed.
         CustCallF1 screen(&cn, QStringLiteral("001"));
         FormDriver d(&screen);
+        openCriteria(d);
         d.focus(QStringLiteral("txt_CSkname"));
         d.type(QStringLiteral("ﾀﾅｶ"));
         unmake();

@@ -192,6 +192,19 @@ private:
     QString m_name;
 };
 
+// Three customers of store 001 whose kana names begin with kana (keys
+// from firstKey + 1), and the list set for a revisit search of it.
+void revisitOfThree(Ado::Connection& cn, HitListC1& list, const std::shared_ptr<EntryDouble>& entry, qint64 firstKey,
+                    const QString& kana)
+{
+    for (int i = 1; i <= 3; ++i)
+        addCustomer(cn, {firstKey + i, "001", QStringLiteral("%1 %2").arg(kana).arg(i), QStringLiteral("客%1").arg(i)});
+    list.setCmEntryObject(entry);
+    list.setProc(kbn_Sairai);
+    list.setTenpo(QStringLiteral("001"));
+    list.setKanaMei(kana);
+}
+
 void resetState()
 {
     SearchState& s = State();
@@ -245,7 +258,97 @@ private slots:
     void theListsDatabaseFollowsTheAreaKind();
     void componentsThatCannotBeMade_data();
     void componentsThatCannotBeMade();
+    void theListCountsItsMatchesAsItOpens_data();
+    void theListCountsItsMatchesAsItOpens();
+    void theWindowIsPlacedWhenItLoads();
 };
+
+void tst_HitList::theListCountsItsMatchesAsItOpens_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("gone");   // the customers gone, else 35000 more of the name
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(": the count fails"))) << e << true;
+        QTest::newRow(qPrintable(e + QStringLiteral(": too many by then"))) << e << false;
+    }
+}
+
+// The list counts its matches again as it opens, on the connection it is
+// read from, and goes by that count: 35,000 or more refuse the list, and a
+// count that fails is reported as the opening's failure (10005,
+// "HitListF1.SetGridData"). No window shows either way.
+void tst_HitList::theListCountsItsMatchesAsItOpens()
+{
+    QFETCH(QString, engine);
+    QFETCH(bool, gone);
+    auto db = ShopTest::TestDb::forEngine(engine);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    ShopTest::TestSettings settings(db->connectionString());
+    WaitNotingMessages msgs;
+    Ado::Connection& cn = db->connection();
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    revisitOfThree(cn, list, entry, 200, QStringLiteral("ｻﾄｳ"));
+    // The search has counted three; by the time the window loads the
+    // customers are gone, or 35,000 more have come.
+    const QString many = db->engine() == Ado::Engine::SQLite
+        ? QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_DATA_FLG) "
+                         "WITH RECURSIVE n(k) AS (SELECT 1000 UNION ALL SELECT k + 1 FROM n WHERE k < 35999) "
+                         "SELECT '001', k, 'ｻﾄｳ', 0 FROM n")
+        : QStringLiteral("INSERT INTO cbase (cubs_store_no, cubs_unique_key, cubs_kana_mei, cubs_data_flg) "
+                         "SELECT '001', k, 'ｻﾄｳ', 0 FROM generate_series(1000, 35999) AS k");
+    connect(list.listWindow(), &HitListF1::Load, this, [&] {
+        cn.ExecuteNative(gone ? QStringLiteral("ALTER TABLE CBASE RENAME TO CBASE_AWAY") : many);
+    });
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), -1L);
+    if (gone) {
+        QCOMPARE(msgs.Codes(), QStringList{"10005"});
+        QCOMPARE(msgs.Last().source, QStringLiteral("HitListF1.SetGridData"));
+    } else {
+        QCOMPARE(msgs.Count(), 1);
+        QVERIFY2(msgs.Last().text.contains(QStringLiteral("35,003件")), qPrintable(msgs.Last().text));
+    }
+    QCOMPARE(msgs.waiting, QList<bool>{true});
+    QVERIFY(!list.listWindow()->isVisible());
+    QVERIFY(entry->calls.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// The list window goes to the top left corner of the screen when it loads;
+// shown again after registration's list key, it stays where the clerk put
+// it. Unloaded with key 12, it loads there again.
+void tst_HitList::theWindowIsPlacedWhenItLoads()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    revisitOfThree(cn, list, entry, 300, QStringLiteral("ｽｽﾞｷ"));
+    list.Show();
+    HitListF1* f = list.listWindow();
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->pos(), QPoint(0, 0));
+    f->move(120, 80);
+    chooseFirst(f);
+    QCOMPARE(entry->calls.size(), 1);
+    QVERIFY(!f->isVisible());
+    // Registration left through its list key: the same search again.
+    entry->start = false;
+    list.Show();
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->pos(), QPoint(120, 80));
+    Platform::Testing::FormDriver(f).fkey(12);
+    QVERIFY(!f->isVisible());
+    entry->start = true;
+    list.Show();
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->pos(), QPoint(0, 0));
+    f->close();
+    QVERIFY(msgs.Codes().isEmpty());
+}
 
 // The shop-terminal statement for one criterion at a time: the condition
 // that follows the live-customer test, and the count's form.

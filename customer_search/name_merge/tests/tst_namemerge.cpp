@@ -8,6 +8,7 @@
 
 #include "NameMergeC1.h"
 #include "NameMergeF1.h"
+#include "NameMergeH1.h"
 #include "NameMergeProgram.h"
 
 #include "RecordLock.h"
@@ -157,7 +158,122 @@ private slots:
     void connectionThatCannotBeOpenedEndsTheProgram();
     void everyActivationOpensTheConnectionAgain_data();
     void everyActivationOpensTheConnectionAgain();
+    void waitingQueueRowsOfTheCustomerAreRefreshed_data();
+    void waitingQueueRowsOfTheCustomerAreRefreshed();
+    void aFailedMergeNamesTheErrorAsItWasRaised_data() { ShopTest::addEngineRows(); }
+    void aFailedMergeNamesTheErrorAsItWasRaised();
+    void helpersReadValuesAsTheRuntimeDoes();
 };
+
+void tst_NameMerge::waitingQueueRowsOfTheCustomerAreRefreshed_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("secondStore");   // customer 1 also waits under store 009
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(": one waiting row"))) << e << false;
+        QTest::newRow(qPrintable(e + QStringLiteral(": waiting rows under two stores"))) << e << true;
+    }
+}
+
+// A customer's waiting queue row is found under its store, and the refresh
+// takes every waiting row of the customer and direction to that store: one
+// row is refreshed in place (kind 2, marked refreshed); rows under two
+// stores would become one row twice, so the queue refuses the second and
+// the merge is refused with 21043, nothing changed.
+void tst_NameMerge::waitingQueueRowsOfTheCustomerAreRefreshed()
+{
+    QFETCH(QString, engine);
+    QFETCH(bool, secondStore);
+    auto db = ShopTest::TestDb::forEngine(engine);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    Ado::Connection& cn = db->connection();
+    fixture(cn);
+    if (secondStore)
+        cn.Execute(QStringLiteral("INSERT INTO CMENTE_T (MTRN_STORE_NO, MTRN_HT_KBN, MTRN_UNIQUE_KEY, MTRN_KBN, "
+                                  "MTRN_TRANSE_FLG, MTRN_UPD_FLG) VALUES ('009', 2, 1, 1, 0, 0)"));
+    const QStringList before = everything(cn);
+    CustomerMerge merge(cn, QStringLiteral("1"));
+    QString why;
+    const bool merged = merge.Merge(1, 2, &why);
+    QCOMPARE(merged, !secondStore);
+    if (secondStore) {
+        QCOMPARE(merge.FailureCode(), QStringLiteral("21043"));
+        QCOMPARE(merge.FailureSource(), QStringLiteral("NameMerge.funcCreateCMENTE_T"));
+        QCOMPARE(everything(cn), before);
+        return;
+    }
+    QCOMPARE(rows(cn, "SELECT MTRN_STORE_NO, MTRN_UNIQUE_KEY, MTRN_KBN, MTRN_TRANSE_FLG, MTRN_UPD_FLG FROM CMENTE_T "
+                      "WHERE MTRN_UNIQUE_KEY = 1"),
+             QStringList{"001|1|2|0|1"});
+}
+
+// A statement that fails names its own error (number and text, the
+// connection's errors with it) under "NameMerge.funcTougou"; a merge the
+// program refuses itself raised no error, and its box names no cause.
+void tst_NameMerge::aFailedMergeNamesTheErrorAsItWasRaised()
+{
+    QFETCH(QString, engine);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    NameMergeF1 screen(&cn);
+    FormDriver d(&screen);
+    d.fkey(3);
+    const auto mergeLines = [&] {
+        d.focus(QStringLiteral("TXT_FromNo"));
+        d.type(QStringLiteral("1"));
+        d.enter();
+        d.type(QStringLiteral("2"));
+        d.enter();
+        msgs.QueueAnswer(SysCommon::vbOK);
+        d.fkey(1);
+    };
+    // The customer merged away is held on another terminal: the refusal.
+    Outside::RecordLock other(db->connectionString(), {QStringLiteral("OTHER"), QStringLiteral("elsewhere"), 1});
+    QCOMPARE(int(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("900002"))), 0);
+    mergeLines();
+    QCOMPARE(msgs.Codes(), (QStringList{"20020", "20021"}));
+    QCOMPARE(msgs.Last().source, QStringLiteral("NameMerge.funcTougou"));
+    QString text = msgs.Last().text;
+    QVERIFY2(!text.contains(QStringLiteral("使用中")), qPrintable(text));
+    other.UnlockRecord(QStringLiteral("CBASE"), QStringLiteral("900002"));
+    // A comment table that is gone: the statement's own error.
+    msgs.Clear();
+    cn.Execute(QStringLiteral("DROP TABLE CSYOKN"));
+    mergeLines();
+    QCOMPARE(msgs.Codes(), (QStringList{"20020", "20021"}));
+    QCOMPARE(msgs.Last().source, QStringLiteral("NameMerge.funcTougou"));
+    text = msgs.Last().text;
+    QVERIFY2(text.contains(QStringLiteral("csyokn"), Qt::CaseInsensitive), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("エラー：%1 :").arg(Platform::errDatabase)), qPrintable(text));
+}
+
+// The program's helpers read values as the runtime does.
+void tst_NameMerge::helpersReadValuesAsTheRuntimeDoes()
+{
+    using namespace NameMergeH1;
+    QCOMPARE(puf_Num(QStringLiteral(" 12 ")), 12L);
+    QCOMPARE(puf_Num(QStringLiteral("2.5")), 2L);
+    QCOMPARE(puf_Num(QStringLiteral("3.5")), 4L);
+    QCOMPARE(puf_Num(QStringLiteral("abc")), 0L);
+    QCOMPARE(puf_Num(QVariant()), 0L);
+    QCOMPARE(puf_Num(QStringLiteral("99999999999")), 0L);
+    QCOMPARE(puf_Num(QVariant(QDate(2020, 1, 1))), 0L);
+    QCOMPARE(puf_Dbl(QStringLiteral(" -1.25 ")), -1.25);
+    QCOMPARE(puf_Dbl(QStringLiteral("x")), 0.0);
+    QCOMPARE(puf_Dbl(QVariant(true)), -1.0);
+    QCOMPARE(puf_Str(QVariant()), QString());
+    QCOMPARE(puf_Str(QVariant(12.5)), QStringLiteral("12.5"));
+    QCOMPARE(puf_Str(QVariant(QDate(2020, 1, 2))), QStringLiteral("2020/01/02"));
+    QCOMPARE(puf_AnsiLenB(QStringLiteral("ｶﾅ漢字")), 6L);
+    QCOMPARE(puf_AnsiLeftB(QStringLiteral("漢字"), 3), QStringLiteral("漢"));
+    QCOMPARE(puf_AnsiRightB(QStringLiteral("000000") + QStringLiteral("12"), 6), QStringLiteral("000012"));
+    QLineEdit box(QStringLiteral("000012"));
+    pus_SelectAll(&box);
+    QCOMPARE(box.selectedText(), QStringLiteral("000012"));
+}
 
 void tst_NameMerge::mergeOfAPairGivesTheseRows()
 {
@@ -236,7 +352,7 @@ void tst_NameMerge::refusedMerges()
                               "CSALE_LINE_NO) VALUES ('001', 1, 2, 7, 1)"));
     QString why;
     QVERIFY(!merge.Merge(1, 2, &why));
-    QVERIFY(why.contains(QStringLiteral("kind 2")));
+    QVERIFY2(why.contains(QStringLiteral("種別 2")), qPrintable(why));
     nothingRaised();
     cn.Execute(QStringLiteral("DELETE FROM CSALE WHERE CSALE_KIND = 2"));
     cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1) VALUES ('001', 2, 9, 1)"));
@@ -252,7 +368,7 @@ void tst_NameMerge::refusedMerges()
     Outside::RecordLock other(db->connectionString(), {QStringLiteral("OTHER"), QStringLiteral("elsewhere"), 1});
     QCOMPARE(int(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("2"))), 0);
     QVERIFY(!merge.Merge(1, 2, &why));
-    QVERIFY(why.contains(QStringLiteral("in use")));
+    QVERIFY2(why.contains(QStringLiteral("使用中")), qPrintable(why));
     nothingRaised();
 }
 
@@ -272,7 +388,7 @@ void tst_NameMerge::listLayoutAndScreen()
     QCOMPARE(screen.keyHandlerName(), QStringLiteral("FuncKeyBarU11_KeyClick"));
     d.fkey(3);
     auto* list = d.child<QListWidget>(QStringLiteral("LST_DList"));
-    // The two live ﾀﾅｶ ﾊﾅｺ; the deleted customer is no duplicate.
+    // The two live ﾀﾅｶ ﾊﾅｺ; the deleted ﾀﾅｶ ｼﾞﾛｳ shares its kana name with nobody.
     QCOMPARE(list->count(), 2);
     QVERIFY(list->item(0)->text().startsWith(QStringLiteral("000001 0000000900002 ﾀﾅｶ ﾊﾅｺ")));
     QVERIFY(list->item(1)->text().startsWith(QStringLiteral("000002 0000000900005 ﾀﾅｶ ﾊﾅｺ")));
@@ -290,8 +406,11 @@ void tst_NameMerge::listLayoutAndScreen()
     QVERIFY(d.hasFocus(QStringLiteral("TXT_FromNo")));
     msgs.QueueAnswer(SysCommon::vbOK);
     d.fkey(1);
-    QCOMPARE(msgs.Codes(), (QStringList{"10002", "20020", "11003"}));
-    QCOMPARE(list->count(), 0);
+    // Listed again: the kept customer alone, its kana name shared with the
+    // registration now deleted.
+    QCOMPARE(msgs.Codes(), (QStringList{"10002", "20020"}));
+    QCOMPARE(list->count(), 1);
+    QVERIFY(list->item(0)->text().startsWith(QStringLiteral("000001 0000000900005 ﾀﾅｶ ﾊﾅｺ")));
     QCOMPARE(d.text(QStringLiteral("TXT_FromNo")), QString());
     QCOMPARE(rows(cn, "SELECT CUBS_UNIQUE_KEY, CUBS_DATA_FLG FROM CBASE WHERE CUBS_UNIQUE_KEY IN (900002, 900005) ORDER BY 1"),
              (QStringList{"900002|2", "900005|0"}));
@@ -582,7 +701,8 @@ void tst_NameMerge::boxesOfTheFailingSteps()
         QCOMPARE(int(other->LockRecord(QStringLiteral("CBASE"), QStringLiteral("900005"))), 0);
     }
     if (step == u"list unreadable") cn.Execute(QStringLiteral("DROP TABLE CBASE"));
-    if (step == u"nothing listed") cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2 WHERE CUBS_UNIQUE_KEY = 900005"));
+    if (step == u"nothing listed")
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_KANA_MEI = 'ﾀﾅｶ ﾊﾅｺ2' WHERE CUBS_UNIQUE_KEY = 900005"));
     NameMergeF1 screen(&cn);
     if (step == u"list filling")
         screen.lineProbe = [](int line) {
@@ -682,15 +802,16 @@ void tst_NameMerge::duplicatesListedByNameAndPhoneKey_data()
     QTest::addColumn<QStringList>("keys");   // the customers listed
     for (const QString& e : ShopTest::engines()) {
         QTest::newRow(qPrintable(e + QStringLiteral(": kana name"))) << e << false
-                                                                     << QStringList{"11", "12", "13", "14", "15"};
+                                                                     << QStringList{"11", "12", "13", "14", "15", "18"};
         QTest::newRow(qPrintable(e + QStringLiteral(": kana name and phone key"))) << e << true
-                                                                                   << QStringList{"11", "13"};
+                                                                                   << QStringList{"11", "12", "13", "18"};
     }
 }
 
-// The duplicates of the list key, as lines: live customers only, paired
-// with live ones only (a deleted customer sharing the phone key makes no
-// pair); with "電話番号下４桁" ticked they must share the phone key too. A sex other than
+// The duplicates of the list key, as lines: live customers only, grouped
+// with every registration (a deleted customer sharing the kana name, or
+// with "電話番号下４桁" ticked the kana name and the phone key, lists the live
+// one alone); with the box ticked they must share the phone key too. A sex other than
 // 1 or 2 shows no name, which draws the columns after it two bytes left; a
 // kana name is cut at 20 bytes. Leaving an empty line number shows
 // "000000", which leaves key 01 off.
@@ -725,12 +846,15 @@ void tst_NameMerge::duplicatesListedByNameAndPhoneKey()
     customer(15, "ｽｽﾞｷ ｲﾁﾛｳﾀﾛｳｼﾞﾛｳｻﾌﾞﾛｳ", "鈴木一郎", 0, "1971/01/01", "045-999-0000", "0000", 0);
     customer(16, "ﾀﾅｶ ﾀﾛｳ", "田中次郎", 1, "1990/01/01", "03-2222-2222", "2222", 2);
     customer(17, "ﾔﾏﾀﾞ ﾊﾅｺ", "山田花子", 2, "1980/01/01", "03-4444-4444", "4444", 0);
+    customer(18, "ｻﾄｳ ｼﾞﾛｳ", "佐藤次郎", 1, "1975/03/04", "03-5555-5555", "5555", 0);
+    customer(19, "ｻﾄｳ ｼﾞﾛｳ", "佐藤二郎", 1, "1975/03/04", "03-5555-5555", "5555", 2);
     const QHash<QString, QString> line = {
         {"11", QStringLiteral("0000000000011 ﾀﾅｶ ﾀﾛｳ              田中太郎             男 1960/01/02 03-1111-1111   ")},
         {"12", QStringLiteral("0000000000012 ﾀﾅｶ ﾀﾛｳ              田中太郎                                        ")},
         {"13", QStringLiteral("0000000000013 ﾀﾅｶ ﾀﾛｳ              田中太朗             女 1965/05/06 03-3333-1111   ")},
         {"14", QStringLiteral("0000000000014 ｽｽﾞｷ ｲﾁﾛｳﾀﾛｳｼﾞﾛｳｻﾌﾞﾛ 鈴木一郎             男 1970/07/08 045-123-4567   ")},
         {"15", QStringLiteral("0000000000015 ｽｽﾞｷ ｲﾁﾛｳﾀﾛｳｼﾞﾛｳｻﾌﾞﾛ 鈴木一郎              1971/01/01 045-999-0000   ")},
+        {"18", QStringLiteral("0000000000018 ｻﾄｳ ｼﾞﾛｳ             佐藤次郎             男 1975/03/04 03-5555-5555   ")},
     };
 
     NameMergeF1 screen(&cn);
