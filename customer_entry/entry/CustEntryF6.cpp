@@ -1197,9 +1197,8 @@ void CustEntryF6::prs_PicSlt()
     const QString file = CustEntryH3::PictureFile(pictures.JpgPath(), chosen->YOBI3(), true);
     const QPixmap picture = file.isEmpty() || !QFileInfo(file).isFile() ? QPixmap() : QPixmap(file);
     if (picture.isNull()) {
-        const QString name = chosen->YOBI3();
         chosen->setYOBI3(before);
-        throw Platform::ComError(53, QStringLiteral("ファイルが見つかりません。(%1)").arg(name));
+        throw Platform::ComError(Platform::errFileNotFound, Platform::FileNotFoundText());
     }
     imgFacePic->setPixmap(picture);
     imgFacePic->setProperty("file", file);

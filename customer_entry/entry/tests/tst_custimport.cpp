@@ -1349,14 +1349,19 @@ private slots:
         g.fkey(9);
         g.settle();
         QCOMPARE(c.GLASS()->Item(1)->YOBI3(), QString());
-        // A name that leads out of the goods folder is refused.
-        pictures->choice = QStringLiteral("../../etc/passwd");
-        g.fkey(9);
-        g.settle();
-        QCOMPARE(msgs.Count(), 1);
-        QVERIFY(msgs.Last().title.contains(QLatin1String("prs_PicSlt")));
-        QCOMPARE(c.GLASS()->Item(1)->YOBI3(), QString());
-        QCOMPARE(c.LYRA_KEY(), QStringLiteral("L77"));
+        // A name that leads out of the goods folder, or to no file, is
+        // refused with the runtime's file-not-found, which names no file.
+        for (const QString& choice : {QStringLiteral("../../etc/passwd"), QStringLiteral("0120000000077")}) {
+            msgs.Clear();
+            pictures->choice = choice;
+            g.fkey(9);
+            g.settle();
+            QCOMPARE(msgs.Count(), 1);
+            QCOMPARE(msgs.Last().title, QStringLiteral("CustEntryF6:prs_PicSlt Sub"));
+            QCOMPARE(msgs.Last().text, QStringLiteral("53 : ファイルが見つかりません。"));
+            QCOMPARE(c.GLASS()->Item(1)->YOBI3(), QString());
+            QCOMPARE(c.LYRA_KEY(), QStringLiteral("L77"));
+        }
         // The slip's goods picture: shown, the examination changed, the
         // outside-link key set aside.
         pictures->choice = kGlasses;
