@@ -292,7 +292,7 @@ QString PictureFile(const QString& folder, const QString& name, bool slipToo)
     return f + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) + QStringLiteral(".JPG");
 }
 
-qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, qint32 historyNo, QString* free1)
+qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, qint32 historyNo)
 {
     return guarded(QStringLiteral("puf_GetRetailData"), QStringLiteral(","), [&]() -> qint32 {
         auto sl = subLink(m);
@@ -303,8 +303,7 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
             return 1;
         if (read != 0)
             return -1;
-        if (free1)
-            *free1 = sl->Free1_Str();
+        m.pust_Free1Str = sl->Free1_Str();
 
         CustStoreC1& c = *m.puob_CustStore;
         RetailPlan p;

@@ -486,14 +486,13 @@ private slots:
         Fixture(cn);
         Platform::ScriptedMessageService msgs;
         Module mod(cn);
-        QString free1;
-        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, kGlasses, 1, 0, &free1), 0);
+        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, kGlasses, 1, 0), 0);
         QCOMPARE(msgs.Count(), 0);
         CustStoreC1& c = mod.c();
         QCOMPARE(c.GLASS()->Count(), 1);
         QCOMPARE(c.GlassCurrentPage(), 1);
         QCOMPARE(c.DENPYO_NO(), kGlasses);
-        QCOMPARE(free1, QStringLiteral("000000001234"));
+        QCOMPARE(mod.m.pust_Free1Str, QStringLiteral("000000001234"));
         QCOMPARE(mod.m.puob_SubLink->Tanto_cd_1(), QStringLiteral("0000007"));
         auto e = c.GLASS()->Item(1);
         QCOMPARE(e->HISTORY_NO(), 1);
@@ -574,6 +573,7 @@ private slots:
         Module mod(cn);
         QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, slip, 0, 0), 0);
         QCOMPARE(Describe(mod.c()), expected);
+        QCOMPARE(mod.m.pust_Free1Str, QStringLiteral("000000001234"));
         if (hochoki)
             QCOMPARE(mod.c().HOCHO()->Item(1)->AUDIOGRAM()->Count(), 1);
         else if (slip == kContact)
@@ -598,14 +598,18 @@ private slots:
         QTest::addColumn<QString>("held");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("free1");  // the free text 1 kept: that of every slip read
+        const QString read = QStringLiteral("000000001234");
+        const QString before = QStringLiteral("000000000777");
         for (const QString& e : ShopTest::engines()) {
-            QTest::newRow(qPrintable(e + ":no slip")) << e << "0129999999999" << 1 << kGlasses << 1 << "";
-            QTest::newRow(qPrintable(e + ":no goods")) << e << kEmpty << 1 << kGlasses << 1 << "";
-            QTest::newRow(qPrintable(e + ":other kind")) << e << kContact << 1 << kGlasses << -2 << "20048";
-            QTest::newRow(qPrintable(e + ":declined")) << e << kGlasses << 1 << kGlasses << -3 << "22006";
+            QTest::newRow(qPrintable(e + ":no slip")) << e << "0129999999999" << 1 << kGlasses << 1 << "" << before;
+            QTest::newRow(qPrintable(e + ":no goods")) << e << kEmpty << 1 << kGlasses << 1 << "" << read;
+            QTest::newRow(qPrintable(e + ":other kind")) << e << kContact << 1 << kGlasses << -2 << "20048" << read;
+            QTest::newRow(qPrintable(e + ":declined")) << e << kGlasses << 1 << kGlasses << -3 << "22006" << read;
             QTest::newRow(qPrintable(e + ":kind no number")) << e << kBadKind << 0 << kGlasses << -1
-                                                             << "13,型が一致しません。";
-            QTest::newRow(qPrintable(e + ":sale clash")) << e << kGlasses << 1 << "0120000000099" << -1 << "457,";
+                                                             << "13,型が一致しません。" << read;
+            QTest::newRow(qPrintable(e + ":sale clash"))
+                << e << kGlasses << 1 << "0120000000099" << -1 << "457," << read;
         }
     }
     void refusalsLeaveTheCustomerAsItWas()
@@ -615,12 +619,14 @@ private slots:
         QFETCH(QString, held);
         QFETCH(int, result);
         QFETCH(QString, shown);
+        QFETCH(QString, free1);
         SHOP_TEST_DB(db);
         ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
         Ado::Connection& cn = db->connection();
         Fixture(cn);
         Platform::ScriptedMessageService msgs;
         Module mod(cn);
+        mod.m.pust_Free1Str = QStringLiteral("000000000777");
         CustStoreC1& c = mod.c();
         // An examination carrying a slip, and a purchase record under the
         // number the next examination would take.
@@ -634,6 +640,7 @@ private slots:
         msgs.QueueAnswer(Platform::vbNo);
         QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, slip, kind, 0), result);
         QCOMPARE(Describe(c), before);
+        QCOMPARE(mod.m.pust_Free1Str, free1);
         if (shown.isEmpty()) {
             QCOMPARE(msgs.Count(), 0);
         } else {
@@ -989,6 +996,73 @@ private slots:
         QCOMPARE(TableRows(cn, "SELECT COUNT(*) FROM CGLASBS"), QStringList{"0"});
         QCOMPARE(TableRows(cn, "SELECT CUBS_KANA_MEI FROM CBASE"), QStringList{"ﾔﾏﾀﾞ ﾊﾅｺ"});
         entry.Form()->close();
+    }
+
+    // Each slip import keeps the slip's free text 1 for the screens; the
+    // customer form offers the customer number of the slip it was opened
+    // with once, as it first shows, and never one of a slip taken later on
+    // a history form: coming back from the other-goods history, which took
+    // a slip of another customer number, asks nothing, and the save keeps
+    // the number the clerk chose.
+    void laterSlipsOfferNoCustomerNumber_data() { ShopTest::addEngineRows(); }
+    void laterSlipsOfferNoCustomerNumber()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000011", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("UPDATE CBASE SET CUBS_CUSTOMER_NO = '000000000101' WHERE CUBS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey));
+        cn.Execute("UPDATE RTRANH SET TH_FREE1_STR = '000000005678' WHERE TH_INQ_NO = " + Ado::Sql::Text(kOther));
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        auto questions = [&] {
+            QStringList shown;
+            for (const auto& r : msgs.Shown())
+                if (r.code.isEmpty())
+                    shown << r.text;
+            return shown;
+        };
+        msgs.QueueAnswer(Platform::vbNo);
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        FormDriver f(entry.Form());
+        f.settle();
+        QCOMPARE(questions(), QStringList{QStringLiteral("元の顧客番号(000000000101)に\n"
+                                                         "販売より取得した顧客番号(000000001234)を上書きしますか？")});
+        QCOMPARE(entry.Module().pust_Free1Str, QStringLiteral("000000001234"));
+        const QString number = f.text(QStringLiteral("txt_CustomNO"));
+
+        auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+        QVERIFY(tabs);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
+        f.settle();
+        QWidget* f8 = topLevel(QStringLiteral("CustEntryF8"));
+        QVERIFY(f8);
+        QMetaObject::invokeMethod(f8->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+        FormDriver g(f8);
+        g.settle();
+        g.focus(QStringLiteral("txt_DenpyoNO"));
+        g.type(kOther);
+        g.enter();
+        g.settle();
+        QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), kOther);
+        QCOMPARE(entry.Module().pust_Free1Str, QStringLiteral("000000005678"));
+        auto* back = f8->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+        QVERIFY(back);
+        QTest::mouseClick(back, Qt::LeftButton, {}, back->tabRect(0).center());
+        f.settle();
+        QVERIFY(entry.Form()->isVisible());
+        QCOMPARE(questions().size(), 1);
+        QCOMPARE(f.text(QStringLiteral("txt_CustomNO")), number);
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(TableRows(cn, "SELECT CUBS_CUSTOMER_NO FROM CBASE WHERE CUBS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey)),
+                 QStringList{"000000000101"});
+        QCOMPARE(TableRows(cn, "SELECT CSALE_GOODS_NM FROM CSALE WHERE CSALE_KIND = 3 AND CSALE_UNIQUE_KEY = " +
+                                   Ado::Sql::Integer(kKey) + " ORDER BY CSALE_LINE_NO"),
+                 (QStringList{"眼鏡拭き", "液"}));
     }
 
     // The slip number of the eyeglass history: 12 digits only move on; a
