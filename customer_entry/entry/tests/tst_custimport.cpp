@@ -1065,6 +1065,68 @@ private slots:
                  (QStringList{"眼鏡拭き", "液"}));
     }
 
+    // The visit record and the slip's customer link of the save are made
+    // by their names through the screens' creation: one that cannot be
+    // made (its creator fails, or makes nothing) shows the creation's box
+    // titled "CreateObject Function"; the record's use of what was not made
+    // then fails in its own way (the visit record's database error box with
+    // the runtime's 91, the customer link silently), and the save stops
+    // with its code, keeping the form and writing nothing.
+    void saveLinksThatCannotBeMade_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("progId");
+        QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+        QTest::addColumn<QStringList>("boxes");
+        const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+        for (const QString& e : ShopTest::engines()) {
+            const QStringList visit{"CreateObject Function", "dberror", "dberror 21010"};
+            const QStringList link{"CreateObject Function", "dberror 21009"};
+            QTest::newRow(qPrintable(e + ":visit record")) << e << Outside::kLastVisitInfo << cannot << visit;
+            QTest::newRow(qPrintable(e + ":visit record made nothing")) << e << Outside::kLastVisitInfo << QString() << visit;
+            QTest::newRow(qPrintable(e + ":customer link")) << e << Outside::kCustLinkUpdate << cannot << link;
+            QTest::newRow(qPrintable(e + ":customer link made nothing"))
+                << e << Outside::kCustLinkUpdate << QString() << link;
+        }
+    }
+    void saveLinksThatCannotBeMade()
+    {
+        QFETCH(QString, progId);
+        QFETCH(QString, cause);
+        QFETCH(QStringList, boxes);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1210, '1')");
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        Outside::RegisterCustomerLinks();
+        const std::shared_ptr<void> unmade = progId == Outside::kLastVisitInfo
+                                                 ? ShopTest::Unmakeable<Outside::LastVisitInfo>(progId, cause)
+                                                 : ShopTest::Unmakeable<Outside::CustLinkUpdate>(progId, cause);
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        FormDriver f(entry.Form());
+        f.settle();
+        QCOMPARE(msgs.Count(), 0);
+        f.fkey(1);
+        f.settle();
+        const QList<Platform::MessageRequest> shown = msgs.Shown();
+        QStringList seen;
+        for (const auto& r : shown)
+            seen << (r.kind == QLatin1String("dberror") ? (r.code.isEmpty() ? r.kind : r.kind + QLatin1Char(' ') + r.code) : r.title);
+        QCOMPARE(seen, boxes);
+        QCOMPARE(shown.first().text, QStringLiteral("429 : ") + ShopTest::UnmadeDescription(progId, cause));
+        if (progId == Outside::kLastVisitInfo)
+            QVERIFY2(shown.at(1).text.contains(QLatin1String("91")), qPrintable(shown.at(1).text));
+        QCOMPARE(ends.size(), 0);
+        QVERIFY(entry.Form()->isVisible());
+        QCOMPARE(TableRows(cn, "SELECT COUNT(*) FROM CGLASBS"), QStringList{"0"});
+        entry.Form()->close();
+    }
+
     // The slip number of the eyeglass history: 12 digits only move on; a
     // 13-digit slip is imported after the page shown was taken back; a
     // slip of another kind empties the field; with the face-picture link,
