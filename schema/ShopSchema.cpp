@@ -289,6 +289,81 @@ void widenColumns(Ado::Connection& cn, Report& report) {
     }
 }
 
+// Tables whose columns a version put in another order, for the databases
+// of earlier versions: a reader that takes the columns by their place finds
+// them where the table's file has them.
+struct Reordering {
+    int version;
+    const char* table;
+};
+constexpr Reordering kReorderings[] = {
+    // The selection conditions: the sixteen slot values, then the flags,
+    // then the texts (they stood slot by slot: flag, value, text).
+    {14, "CDEFINE"},
+};
+
+// The name the primary key constraint of a table's file gives, or empty.
+QString primaryKeyName(const ScriptFile& table) {
+    static const QRegularExpression named(QStringLiteral(R"(\bCONSTRAINT\s+([A-Za-z0-9_]+)\s+PRIMARY\s+KEY\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const auto m = named.match(table.statements.value(0));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The table made again under its file, its rows copied column by column by
+// name, all in one transaction. The old table is put aside under another
+// name first; on PostgreSQL its key and indexes, whose names the schema
+// holds once, are dropped with it before the new ones are made. A column
+// the file does not know would be lost: the upgrade refuses instead.
+void reorderTable(Ado::Connection& cn, const ScriptFile& table, const QStringList& present) {
+    QStringList columns;
+    for (const ColumnDef& c : table.columns) columns << c.name;
+    for (const QString& p : present)
+        if (!columns.contains(p, Qt::CaseInsensitive))
+            badScript(QStringLiteral("%1 has a column %2 that its file does not hold; its columns cannot be put in order")
+                          .arg(table.object, p));
+    const QString aside = table.object + QStringLiteral("_OLD");
+    const QString list = columns.join(QLatin1String(", "));
+    const bool pg = cn.engine() == Ado::Engine::PostgreSQL;
+    static const QRegularExpression indexName(
+        QStringLiteral(R"(^\s*CREATE\s+(?:UNIQUE\s+)?(?:NONCLUSTERED\s+|CLUSTERED\s+)?INDEX\s+([A-Za-z0-9_]+)\s)"),
+        QRegularExpression::CaseInsensitiveOption);
+    inTransaction(cn, [&] {
+        cn.ExecuteNative(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table.object, aside));
+        if (pg) {
+            if (const QString key = primaryKeyName(table); !key.isEmpty())
+                cn.ExecuteNative(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2").arg(aside, key));
+            for (const QString& s : table.statements.mid(1))
+                if (const auto m = indexName.match(s); m.hasMatch())
+                    cn.ExecuteNative(QStringLiteral("DROP INDEX IF EXISTS %1").arg(m.captured(1)));
+            cn.ExecuteNative(QStringLiteral("DROP INDEX IF EXISTS %1").arg(KeyIndexName(table.object)));
+        }
+        cn.Execute(table.statements.first());
+        cn.ExecuteNative(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(table.object, list, aside));
+        cn.ExecuteNative(QStringLiteral("DROP TABLE %1").arg(aside));
+        for (const QString& s : table.statements.mid(1)) cn.Execute(s);
+        if (pg)
+            if (const QString keyIndex = keyIndexStatement(table); !keyIndex.isEmpty()) cn.ExecuteNative(keyIndex);
+    });
+}
+
+void reorderTables(Ado::Connection& cn, Report& report) {
+    for (const Reordering& r : kReorderings) {
+        const QString name = QString::fromLatin1(r.table);
+        if (report.versionBefore >= r.version || report.tablesCreated.contains(name, Qt::CaseInsensitive)) continue;
+        const ScriptFile* table = FindTable(name);
+        if (!table) badScript(QStringLiteral("No table %1 to put in order").arg(name));
+        const QStringList present = TableColumns(cn, table->object);
+        QStringList wanted;
+        for (const ColumnDef& c : table->columns) wanted << c.name;
+        const bool inOrder = std::equal(present.begin(), present.end(), wanted.begin(), wanted.end(),
+                                        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; });
+        if (inOrder) continue;
+        reorderTable(cn, *table, present);
+        report.tablesReordered.append(table->object);
+    }
+}
+
 // Indexes that a version added to a table of earlier databases, or made
 // anew with other columns; a table created by this version has them from
 // its file already.
@@ -678,6 +753,7 @@ Report Upgrade(Ado::Connection& cn) {
     ensureTable(cn, versionTable, report);
 
     for (const ScriptFile& t : Tables()) ensureTable(cn, t, report);
+    reorderTables(cn, report);
     widenColumns(cn, report);
     addIndexes(cn, report);
     addKeyIndexes(cn, report);

@@ -11,7 +11,9 @@
 // README.md), made from these files.
 //
 // Column order is part of the exchange format (the transfer procedures pass
-// columns by position), so an upgrade only ever adds columns at the end.
+// columns by position), so an upgrade adds columns at the end; a table
+// whose order a version changed is made again in its file's order, its
+// rows kept (ShopSchema.cpp, kReorderings).
 
 #include "Ado.h"
 
@@ -33,8 +35,10 @@ namespace ShopSchema {
 // store or of a name prefix; 11: PostgreSQL's finer figures of the names'
 // collation keys; 12: PostgreSQL's indexes of the primary keys' collation
 // keys, the slip number's index of the balance and receivable lines; 13:
-// PostgreSQL's index of the customer key with the deleted mark).
-constexpr int CurrentVersion = 13;
+// PostgreSQL's index of the customer key with the deleted mark; 14: the
+// selection conditions' columns in the order the reference screen reads
+// them by).
+constexpr int CurrentVersion = 14;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";
@@ -92,6 +96,7 @@ struct Report {
     QStringList tablesCreated;
     QStringList columnsAdded;         // "TABLE.COLUMN"
     QStringList columnsWidened;       // "TABLE.COLUMN": text columns brought to their declared length
+    QStringList tablesReordered;      // tables made again with their columns in the file's order
     QStringList indexesAdded;         // "TABLE.INDEX": indexes a later version added to a table that was there
     int demoRowsLoaded = 0;
     int demoRowsPresent = 0;          // demo rows left out because their key was already there
@@ -106,7 +111,8 @@ QStringList TableColumns(Ado::Connection& cn, const QString& table);
 int Version(Ado::Connection& cn);
 
 // Creates every table that does not exist yet, adds the columns a table
-// lacks at its end, widens the text columns a later version made wider,
+// lacks at its end, puts the columns of a table whose order a later
+// version changed in its file's order (rows kept), widens the text columns a later version made wider,
 // adds the indexes a later version gave a table, refreshes the engine's
 // figures of the tables for its planner, and records the version. Safe to run any number of
 // times. Raises Platform::ComError when a statement fails.

@@ -61,9 +61,10 @@ bool isQuery(const QString& sql) {
 }
 
 void printReport(const ShopSchema::Report& r) {
-    if (r.tablesCreated.isEmpty() && r.columnsAdded.isEmpty())
+    if (r.tablesCreated.isEmpty() && r.columnsAdded.isEmpty() && r.tablesReordered.isEmpty())
         out() << "schema up to date\n";
     for (const QString& t : r.tablesCreated) out() << "created table " << t << "\n";
+    for (const QString& t : r.tablesReordered) out() << "put the columns of " << t << " in order\n";
     for (const QString& c : r.columnsAdded) out() << "added column " << c << "\n";
     if (r.demoRowsLoaded || r.demoRowsPresent)
         out() << "demo rows loaded: " << r.demoRowsLoaded << ", already present: " << r.demoRowsPresent << "\n";

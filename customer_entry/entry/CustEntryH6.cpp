@@ -15,7 +15,7 @@ bool HardCopyPrinter::EndDoc()
 
 QPixmap pus_CaptureForm(QWidget* form)
 {
-    return form ? form->window()->grab() : QPixmap();
+    return form ? QPixmap::fromImage(Platform::Reports::CaptureWindow(form)) : QPixmap();
 }
 
 void pus_PrintHardCopy(HardCopyPrinter& printer, const QPixmap& picture)

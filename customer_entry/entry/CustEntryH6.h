@@ -25,7 +25,8 @@ struct HardCopyPrinter {
     bool EndDoc();
 };
 
-// A picture of the form's whole window.
+// A picture of the form's whole window, frame and title bar included
+// where a window system draws them (Platform::Reports::CaptureWindow).
 QPixmap pus_CaptureForm(QWidget* form);
 // Paints the picture on the printer's page: landscape when the picture is
 // wider than high, else portrait, at the top left and as large as the page

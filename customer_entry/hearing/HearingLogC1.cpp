@@ -5,12 +5,13 @@
 
 namespace HearingLogLib {
 
-HearingLogC1::HearingLogC1()
+HearingLogC1::HearingLogC1() : m_state(SharedHearingState())
 {
-    m_state.area = Platform::Settings::Common(QStringLiteral("area"));
-    m_state.prtBtn = Platform::Settings::Common(QStringLiteral("prtbtn"));
-    m_state.termCd = Common::Format(Platform::Settings::Common(QStringLiteral("termcd")), QStringLiteral("000"));
-    m_state.slipSummary = &NewSubLinkSummary;
+    m_state->area = Platform::Settings::Common(QStringLiteral("area"));
+    m_state->prtBtn = Platform::Settings::Common(QStringLiteral("prtbtn"));
+    m_state->termCd = Common::Format(Platform::Settings::Common(QStringLiteral("termcd")), QStringLiteral("000"));
+    if (!m_state->slipSummary)
+        m_state->slipSummary = &NewSubLinkSummary;
 }
 
 HearingLogC1::~HearingLogC1()
@@ -22,9 +23,9 @@ HearingLogC1::~HearingLogC1()
 
 qint32 HearingLogC1::ShowHocho(qint16 Syori_Kbn)
 {
-    m_state.syoriKbn = Syori_Kbn;
+    m_state->syoriKbn = Syori_Kbn;
     if (!m_form) {
-        m_form = new HearingLogF1(&m_state);
+        m_form = new HearingLogF1(m_state);
         connect(m_form, &HearingLogF1::Hide, this, &HearingLogC1::AddinFormHide);
     }
     m_form->show();

@@ -91,9 +91,20 @@ struct HearingLogF1::Snapshot {
     QString denpyoNo, lyraKey;
 };
 
-HearingLogF1::HearingLogF1(HearingState* state, QWidget* parent)
+std::shared_ptr<HearingState> SharedHearingState()
+{
+    static std::weak_ptr<HearingState> held;
+    std::shared_ptr<HearingState> state = held.lock();
+    if (!state) {
+        state = std::make_shared<HearingState>();
+        held = state;
+    }
+    return state;
+}
+
+HearingLogF1::HearingLogF1(std::shared_ptr<HearingState> state, QWidget* parent)
     : Platform::Screen(QStringLiteral("HearingLogF1"), 15360, 11400, parent)
-    , m_state(state)
+    , m_state(std::move(state))
 {
     setWindowTitle(kCaption);
     if (!m_state->retailCheck)
@@ -1004,16 +1015,16 @@ void HearingLogF1::startTakeOver()
         nextControl();
         return;
     }
-    if (!m_summary && m_state->slipSummary)
-        m_summary = m_state->slipSummary();
-    if (!m_summary) {
+    if (!m_state->summary && m_state->slipSummary)
+        m_state->summary = m_state->slipSummary();
+    if (!m_state->summary) {
         nextControl();
         return;
     }
     TakeOverContext cx;
     cx.customer = &c;
     cx.shopCd = m_state->termCd;
-    cx.summary = m_summary.get();
+    cx.summary = m_state->summary.get();
     cx.check = m_state->retailCheck ? m_state->retailCheck.get() : m_ownCheck.get();
     const qint32 result = puf_GetRetailDataHOC(cx, no, 4);
     if (result == emNotHearing || result == emDeclined) {

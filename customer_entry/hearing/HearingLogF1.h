@@ -29,8 +29,11 @@ namespace Platform { class FlexGrid; }
 
 namespace HearingLogLib {
 
-// What the entry class hands the window: the customer, the names, the mode
-// and the settings read when the entry class was made.
+// The values of the component, one set for every entry object and window:
+// the customer, the names and the mode the entry objects were last given,
+// the settings read when an entry object was made, and the slip summary of
+// the take-over, made at the first take-over and kept for every later one
+// (a summary that could not connect then answers every take-over with -1).
 struct HearingState {
     CustStoreLib::CustStoreC1* customer = nullptr;
     QString kanaNM, kanjiNM;
@@ -38,12 +41,18 @@ struct HearingState {
     QString area, prtBtn, termCd;
     SlipSummaryFactory slipSummary;       // how the take-over reads a slip
     std::shared_ptr<HochoRetailCheck> retailCheck;  // null: HearingLogC2 on the settings
+    std::unique_ptr<SlipSummary> summary;           // from the first take-over on
 };
+
+// The component's one state: made when an entry object first asks for it,
+// shared by every entry object and window that holds it, and released with
+// the last of them, as the library is let go.
+std::shared_ptr<HearingState> SharedHearingState();
 
 class HearingLogF1 : public Platform::Screen {
     Q_OBJECT
 public:
-    explicit HearingLogF1(HearingState* state, QWidget* parent = nullptr);
+    explicit HearingLogF1(std::shared_ptr<HearingState> state, QWidget* parent = nullptr);
     ~HearingLogF1() override;
 
     // Refreshes the screen from the customer, applies the mode and locks
@@ -120,10 +129,9 @@ private:
     int codeCheckDoctor();
     static constexpr int kDoctorList = 37;
 
-    HearingState* m_state;
+    std::shared_ptr<HearingState> m_state;
     std::unique_ptr<Ado::Connection> puob_DBConnect;
     std::unique_ptr<HochoRetailCheck> m_ownCheck;
-    std::unique_ptr<SlipSummary> m_summary;
     struct Snapshot;
     std::unique_ptr<Snapshot> m_snapshot;
     bool m_gridLayout = false;

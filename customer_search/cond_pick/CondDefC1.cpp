@@ -1,11 +1,8 @@
 #include "CondDefC1.h"
 
-#include "CondRecords.h"
-
 #include "Conversions.h"
 #include "Format.h"
 #include "NumericText.h"
-#include "Transaction.h"
 
 namespace CondPickApp {
 
@@ -140,53 +137,6 @@ void CondDefC1::Restore(const Backup& b)
     if (CondRecord* r = find(b.record.No)) {
         *r = b.record;
         m_update = b.update;
-    }
-}
-
-std::unique_ptr<CondDefC1> CondDefC1::Load(Ado::Connection& cn)
-{
-    CondViewLib::CondDefineRows rows = CondViewLib::CondDefineRows::All(cn);
-    auto t = std::make_unique<CondDefC1>();
-    // Read every row first, then size the table to them.
-    std::vector<CondViewLib::CondDefineRow> all;
-    while (rows.next())
-        all.push_back(rows.row());
-    rows.close();
-    if (all.empty()) return nullptr;
-    t->prs_Redim(int(all.size()));
-    for (size_t i = 0; i < all.size(); ++i) {
-        const CondViewLib::CondDefineRow& r = all[i];
-        t->pufn_Set_No(int(i) + 1, r.No);
-        t->pufn_Set_SetFlg(r.No, r.SetFlg);
-        for (int s = 1; s <= 16; ++s) {
-            t->pufn_Set_CondFlg(r.No, s, r.CondFlg[size_t(s)]);
-            t->pufn_Set_CondCond(r.No, s, r.CondCond[size_t(s)]);
-            t->pufn_Set_CondCondStr(r.No, s, r.CondCondStr[size_t(s)]);
-        }
-    }
-    t->m_update = false;
-    return t;
-}
-
-bool CondDefC1::Write(Ado::Connection& cn)
-{
-    try {
-        return Runtime::WriteInTransaction(cn, [&] {
-            CondViewLib::DeleteCondDefines(cn);
-            if (m_probe) m_probe();
-            for (const CondRecord& r : m_rec) {
-                CondViewLib::CondDefineRow row;
-                row.No = r.No;
-                row.SetFlg = r.SetFlg;
-                row.CondFlg = r.CondFlg;
-                row.CondCond = r.CondCond;
-                row.CondCondStr = r.CondCondStr;
-                CondViewLib::InsertCondDefine(cn, row);
-            }
-            return true;
-        });
-    } catch (...) {
-        return false;
     }
 }
 

@@ -2,15 +2,11 @@
 // The stored selection conditions in memory: one record per condition item
 // (CDEFINE), each with a chosen flag and sixteen slots of flag, value and
 // text. The definition screen loads it, the item lists and value dialogs
-// change it, and the save writes it back whole in one transaction.
-
-#include "Ado.h"
+// change it, and the screen's save writes it back whole in one transaction.
 
 #include <QString>
 
 #include <array>
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace CondPickApp {
@@ -60,15 +56,6 @@ public:
     Backup Copy(int no) const;
     void Restore(const Backup& b);
 
-    // Every stored condition item in item order: null when the table has no
-    // rows. Raises on a database error.
-    static std::unique_ptr<CondDefC1> Load(Ado::Connection& cn);
-    // The whole table rewritten in one transaction; false (nothing written)
-    // on any failure, the transaction's start and the delete included.
-    bool Write(Ado::Connection& cn);
-    // Tests: runs inside the save after the delete; an exception fails it.
-    void setSaveProbe(std::function<void()> probe) { m_probe = std::move(probe); }
-
 private:
     CondRecord* find(int no);
     const CondRecord* find(int no) const;
@@ -76,7 +63,6 @@ private:
 
     std::vector<CondRecord> m_rec;
     bool m_update = false;
-    std::function<void()> m_probe;
 };
 
 // A value as the table keeps it: the number rounded to a whole number, or

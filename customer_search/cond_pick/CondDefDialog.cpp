@@ -11,7 +11,6 @@
 #include "MaskEdit.h"
 #include "MessageService.h"
 #include "NumericText.h"
-#include "SelectOnEntry.h"
 #include "Sjis.h"
 #include "TextGate.h"
 
@@ -73,7 +72,7 @@ void CondDefDialog::keyClick(int key)
     switch (key) {
     case 1: KeySet(); break;
     case 9: KeyClear(); break;
-    case 12: Cancel(); break;
+    case 12: prs_KeyCancel(); break;
     default: KeyOther(key); break;
     }
 }
@@ -124,8 +123,10 @@ void CondDefDialog::gotFocus(QWidget* field)
     if (h.chosenItem) h.puin_FocusNo = h.chosenItem();
     // A plain box selects its whole text on entry, by the keys or by a
     // click (the field controls do it themselves).
-    if (auto* b = qobject_cast<QLineEdit*>(field); b && b->parentWidget() == m_panel) Platform::SelectOnEntry(b);
+    if (auto* b = qobject_cast<QLineEdit*>(field); b && b->parentWidget() == m_panel) SelectOnFocus(b);
 }
+
+void CondDefDialog::SelectOnFocus(QLineEdit* box) { pus_SelectAll2(box); }
 
 void CondDefDialog::FocusLater(QWidget* field)
 {
@@ -319,6 +320,12 @@ void CondDefF2::DateStore(QLineEdit* b)
     t().pufn_Set_CondCond(item(), slot, ymd);
 }
 
+void CondDefF2::SelectOnFocus(QLineEdit* box)
+{
+    if (box == m_date[0] || box == m_date[1]) pus_SelectAll(box);
+    else pus_SelectAll2(box);
+}
+
 void CondDefF2::lostFocus(QWidget* f)
 {
     if (h.publ_NoCheck || !isOpen()) return;
@@ -333,7 +340,7 @@ bool CondDefF2::FieldKey(QWidget* f, QKeyEvent* e)
         // The mask's places take the digits 0 to 9 alone.
         if (c >= 32) return c < '0' || c > '9';
         if (c != 13) return false;
-        if (DateCheck(static_cast<QLineEdit*>(f))) nextControl();
+        if (DateCheck(static_cast<QLineEdit*>(f))) pus_SendTab();
         return true;
     }
     auto* b = qobject_cast<QLineEdit*>(f);
@@ -352,7 +359,7 @@ bool CondDefF2::FieldKey(QWidget* f, QKeyEvent* e)
             const auto d = Common::ParseDateText(b->text() + QStringLiteral("/01/01"));
             if (d) b->setText(d->toString(QStringLiteral("yyyy")));
         }
-        nextControl();
+        pus_SendTab();
         return true;
     }
     const int v = puf_Num(b->text());
@@ -361,7 +368,7 @@ bool CondDefF2::FieldKey(QWidget* f, QKeyEvent* e)
         pus_MsgDsp(QStringLiteral("21001"));
         return true;
     }
-    nextControl();
+    pus_SendTab();
     return true;
 }
 
@@ -525,7 +532,7 @@ void CondDefF3::Fill(int n)
         if (set(s)) pus_SetGengo(m_era[s - 3], m_eraYear[s - 3], t().pufn_Get_CondCond(n, s));
     for (int s = 5; s <= 6; ++s) {
         if (!set(s)) continue;
-        const QString md = Common::RightB(u'0' + t().pufn_Get_CondCond(n, s), 4);
+        const QString md = puf_AnsiRightB(u'0' + t().pufn_Get_CondCond(n, s), 4);
         m_mdMonth[s - 5]->setText(QString::number(puf_Num(md.left(2))));
         m_mdDay[s - 5]->setText(QString::number(puf_Num(md.right(2))));
     }
@@ -557,7 +564,7 @@ bool CondDefF3::BirthDateCheck(InputFieldCtl::InputFieldU4* f)
 
 bool CondDefF3::GengoYearCheck(int side, bool store) const
 {
-    const bool empty = Common::LenB(m_eraYear[side]->text()) < 1;
+    const bool empty = puf_AnsiLenB2(puf_Str(m_eraYear[side]->text())) < 1;
     const bool noEra = m_era[side]->currentIndex() <= 0;
     if (store ? (empty && noEra) : (empty || noEra)) return true;
     if (noEra) return true;   // a year without an era is not stored
@@ -582,7 +589,7 @@ QString CondDefF3::GengoYearDate(int side) const
 
 bool CondDefF3::MonthDayCheck(int side, bool store) const
 {
-    const bool me = Common::LenB(m_mdMonth[side]->text()) < 1, de = Common::LenB(m_mdDay[side]->text()) < 1;
+    const bool me = puf_AnsiLenB(m_mdMonth[side]->text()) < 1, de = puf_AnsiLenB(m_mdDay[side]->text()) < 1;
     if (store ? (me && de) : (me || de)) return true;
     return QDate(2000, m_mdMonth[side]->text().toInt(), m_mdDay[side]->text().toInt()).isValid();
 }
@@ -607,7 +614,7 @@ bool CondDefF3::FieldKey(QWidget* f, QKeyEvent* e)
         if (BirthDateCheck(m_birth[i])) {
             const int age = puf_Num(m_birth[i]->Age());
             if (age > 0) m_age[1 - i]->setText(QString::number(age));
-            nextControl();
+            pus_SendTab();
         }
         return true;
     }
@@ -615,7 +622,7 @@ bool CondDefF3::FieldKey(QWidget* f, QKeyEvent* e)
     auto* era = qobject_cast<QComboBox*>(f);
     if (era && c == 13) {
         const int side = era == m_era[0] ? 0 : 1;
-        if (GengoYearCheck(side, false)) nextControl();
+        if (GengoYearCheck(side, false)) pus_SendTab();
         else pus_MsgDsp(QStringLiteral("21001"));
         return true;
     }
@@ -636,7 +643,7 @@ bool CondDefF3::FieldKey(QWidget* f, QKeyEvent* e)
         if (b == m_month[side]) ok = puf_Num(b->text()) >= 0 && puf_Num(b->text()) <= 12;
         if (b == m_day[side]) ok = puf_Num(b->text()) >= 0 && puf_Num(b->text()) <= 31;
     }
-    if (ok) nextControl();
+    if (ok) pus_SendTab();
     else pus_MsgDsp(QStringLiteral("21001"));
     return true;
 }
@@ -684,12 +691,12 @@ void CondDefF3::AllStore()
     for (int s = 3; s <= 4; ++s) put(s, GengoYearDate(s - 3), m_era[s - 3]->currentIndex() > 0);
     for (int s = 5; s <= 6; ++s) {
         const int v = puf_Num(m_mdMonth[s - 5]->text()) * 100 + puf_Num(m_mdDay[s - 5]->text());
-        put(s, Common::RightB(u'0' + QString::number(v), 4), v >= 1);
+        put(s, puf_AnsiRightB(u'0' + QString::number(v), 4), v >= 1);
     }
     QLineEdit* boxes[] = {m_month[0], m_month[1], m_day[0], m_day[1]};
     for (int s = 7; s <= 10; ++s) {
         const int v = puf_Num(boxes[s - 7]->text());
-        put(s, Common::RightB(u'0' + QString::number(v), 2), v >= 1);
+        put(s, puf_AnsiRightB(u'0' + QString::number(v), 2), v >= 1);
     }
     for (int s = 11; s <= 12; ++s) {
         const QString a = m_age[s - 11]->text();

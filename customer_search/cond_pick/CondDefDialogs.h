@@ -52,6 +52,10 @@ protected:
     virtual QWidget* FirstField() const { return nullptr; }
 
     void keyClick(int key) override;
+    // Key 12: the dialog closes and puts the item back as it was opened.
+    virtual void prs_KeyCancel() { Cancel(); }
+    // A plain box of the panel taking the focus selects its whole text.
+    virtual void SelectOnFocus(QLineEdit* box);
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void gotFocus(QWidget* field) override;
@@ -109,6 +113,7 @@ protected:
     void KeyClear() override;
     bool FieldKey(QWidget* f, QKeyEvent* e) override;
     void lostFocus(QWidget* f) override;
+    void SelectOnFocus(QLineEdit* box) override;
     QWidget* FirstField() const override { return m_date[0]; }
 private:
     bool DateCheck(QLineEdit* box);
@@ -183,6 +188,7 @@ protected:
     void Fill(int item) override;
     void KeySet() override;
     void KeyClear() override;
+    void prs_KeyCancel() override;
     void lostFocus(QWidget* f) override;
 private:
     void NumFormat(InputFieldCtl::InputFieldU2* f);
@@ -201,6 +207,7 @@ protected:
     void KeyClear() override;
     bool FieldKey(QWidget* f, QKeyEvent* e) override;
     void lostFocus(QWidget* f) override;
+    void SelectOnFocus(QLineEdit* box) override;
 private:
     bool inRange(const QString& text) const;
     void FieldCheck(QLineEdit* f);
@@ -219,6 +226,7 @@ protected:
     void KeySet() override;
     void KeyClear() override;
     void KeyOther(int key) override;
+    void prs_KeyCancel() override;
     void gotFocus(QWidget* f) override;
     void lostFocus(QWidget* f) override;
 private:
@@ -254,6 +262,7 @@ protected:
     void KeyClear() override;
     bool FieldKey(QWidget* f, QKeyEvent* e) override;
     void lostFocus(QWidget* f) override;
+    void prs_KeyCancel() override;
     QWidget* FirstField() const override;
 private:
     int sideOf(QWidget* f) const;

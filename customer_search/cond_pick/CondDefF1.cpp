@@ -7,6 +7,7 @@
 #include "MessageService.h"
 #include "NumericText.h"
 #include "SysCommon.h"
+#include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -104,7 +105,7 @@ CondDefF1::CondDefF1(CondProgram program, QWidget* parent)
         if (QListWidgetItem* it = choiceLine(item)) lst_WK_Choice->setCurrentItem(it);
     };
     m_h.termcd = m_program.termcd;
-    Load();
+    Form_Load();
 }
 
 CondDefF1::~CondDefF1()
@@ -114,7 +115,7 @@ CondDefF1::~CondDefF1()
         delete d->data();
 }
 
-void CondDefF1::Load()
+void CondDefF1::Form_Load()
 {
     Platform::Hourglass wait;
     m_h.publ_LoadNG = false;
@@ -127,10 +128,8 @@ void CondDefF1::Load()
     // its save would store every item as not chosen.
     try {
         ok = [&] {
-            if (m_program.open) m_cn = m_program.open().connection;
-            if (!m_cn) return false;
-            m_table = CondDefC1::Load(*m_cn);
-            if (!m_table) return false;
+            if (!prf_init_dbopen()) return false;
+            if (!prf_LoadCondDefine()) return false;
             m_h.table = m_table.get();
             if (!guard(QStringLiteral("Form_Load"), [&] { m_masters = MakeMasters(m_cn.get()); })) {
                 told = true;
@@ -154,6 +153,37 @@ void CondDefF1::Load()
     m_saved = true;
     m_table->setUpdateFlg(false);
     m_h.puin_FocusNo = -2;
+}
+
+bool CondDefF1::prf_init_dbopen()
+{
+    if (m_program.open) m_cn = m_program.open().connection;
+    return m_cn != nullptr;
+}
+
+bool CondDefF1::prf_LoadCondDefine()
+{
+    CondViewLib::CondDefineRows rows = CondViewLib::CondDefineRows::All(*m_cn);
+    // Every row first, then the table sized to them.
+    std::vector<CondViewLib::CondDefineRow> all;
+    while (rows.next())
+        all.push_back(rows.row());
+    rows.close();
+    if (all.empty()) return false;
+    m_table = std::make_unique<CondDefC1>();
+    m_table->prs_Redim(int(all.size()));
+    for (size_t i = 0; i < all.size(); ++i) {
+        const CondViewLib::CondDefineRow& r = all[i];
+        m_table->pufn_Set_No(int(i) + 1, r.No);
+        m_table->pufn_Set_SetFlg(r.No, r.SetFlg);
+        for (int s = 1; s <= 16; ++s) {
+            m_table->pufn_Set_CondFlg(r.No, s, r.CondFlg[size_t(s)]);
+            m_table->pufn_Set_CondCond(r.No, s, r.CondCond[size_t(s)]);
+            m_table->pufn_Set_CondCondStr(r.No, s, r.CondCondStr[size_t(s)]);
+        }
+    }
+    m_table->setUpdateFlg(false);
+    return true;
 }
 
 void CondDefF1::showEvent(QShowEvent* event)
@@ -251,28 +281,14 @@ void CondDefF1::keyClick(int key)
     case 4: prs_ToSansyo(); break;
     case 5: prs_OpenDialog(); break;
     case 9: prs_AllClear(); break;
-    case 12: close(); break;
+    case 12: prs_End(); break;
     default: break;
     }
 }
 
 void CondDefF1::prs_Update()
 {
-    bool written = false;
-    {
-        Platform::Hourglass wait;
-        for (int pos = 1; pos <= m_table->inCount(); ++pos)
-            m_table->pufn_Set_SetFlg(m_table->pufn_Get_No(pos), QStringLiteral("0"));
-        for (int pos = 1; pos <= m_choice->inCount(); ++pos)
-            m_table->pufn_Set_SetFlg(m_choice->stNumberIndex(pos).toInt(), QStringLiteral("1"));
-        written = m_table->Write(*m_cn);
-        // The conditions are saved whatever the rebuild does: a view builder
-        // that cannot be made is shown in the save's error box, and the save
-        // still stands.
-        if (written && m_program.rebuildViews)
-            guard(QStringLiteral("prf_Save"), [&] { m_program.rebuildViews(m_program.siteKind); }, ProcKind::Function);
-    }
-    if (written) {
+    if (prf_Save()) {
         pus_MsgDsp(QStringLiteral("10009"));
         m_saved = true;
         m_table->setUpdateFlg(false);
@@ -281,14 +297,69 @@ void CondDefF1::prs_Update()
     }
 }
 
+bool CondDefF1::prf_Save()
+{
+    Platform::Hourglass wait;
+    prs_SetFlgFromList();
+    const bool written = prf_WriteCondDefine();
+    // The conditions are saved whatever the rebuild does: a view builder
+    // that cannot be made is shown in the save's error box, and the save
+    // still stands.
+    if (written && m_program.rebuildViews)
+        guard(QStringLiteral("prf_Save"), [&] { m_program.rebuildViews(m_program.siteKind); }, ProcKind::Function);
+    return written;
+}
+
+void CondDefF1::prs_SetFlgFromList()
+{
+    for (int pos = 1; pos <= m_table->inCount(); ++pos)
+        m_table->pufn_Set_SetFlg(m_table->pufn_Get_No(pos), QStringLiteral("0"));
+    for (int pos = 1; pos <= m_choice->inCount(); ++pos)
+        m_table->pufn_Set_SetFlg(m_choice->stNumberIndex(pos).toInt(), QStringLiteral("1"));
+}
+
+bool CondDefF1::prf_WriteCondDefine()
+{
+    try {
+        return Runtime::WriteInTransaction(*m_cn, [&] {
+            CondViewLib::DeleteCondDefines(*m_cn);
+            CondViewLib::CondDefineWriter rows = CondViewLib::CondDefineWriter::Open(*m_cn);
+            if (m_saveProbe) m_saveProbe();
+            for (int pos = 1; pos <= m_table->inCount(); ++pos) {
+                const qint16 no = m_table->pufn_Get_No(pos);
+                CondViewLib::CondDefineRow row;
+                row.No = no;
+                row.SetFlg = m_table->pufn_Get_SetFlg(no);
+                for (int s = 1; s <= 16; ++s) {
+                    row.CondFlg[size_t(s)] = m_table->pufn_Get_CondFlg(no, s);
+                    row.CondCond[size_t(s)] = m_table->pufn_Get_CondCond(no, s);
+                    row.CondCondStr[size_t(s)] = m_table->pufn_Get_CondCondStr(no, s);
+                }
+                rows.Add(row);
+            }
+            rows.Close();
+            return true;
+        });
+    } catch (...) {
+        return false;
+    }
+}
+
 void CondDefF1::prs_ToSansyo()
 {
     if (m_table->UpdateFlg() || !m_saved) {
         if (puob_SysCommon().MSGDSP(QStringLiteral("20054"), 1, windowTitle()) != 1) return;
     }
+    prs_ShowSansyo();
+}
+
+void CondDefF1::prs_ShowSansyo()
+{
     if (m_program.show) m_program.show(CondScreen::Reference);
     close();
 }
+
+void CondDefF1::prs_End() { close(); }
 
 void CondDefF1::prs_AllClear()
 {

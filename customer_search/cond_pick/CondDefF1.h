@@ -14,6 +14,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QListWidget;
@@ -36,6 +37,9 @@ public:
     // The dialog of a kind as last opened (tests).
     CondDefDialog* Dialog(const QString& name) const;
     bool SavedList() const { return m_saved; }
+    // Tests: runs inside the save once its row set is open; an exception
+    // fails the save.
+    void setSaveProbe(std::function<void()> probe) { m_saveProbe = std::move(probe); }
 
     void xLAB_Add_Click();
     void xLAB_Del_Click();
@@ -48,13 +52,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Load();
+    void Form_Load();
+    // The screen's own connection; false when it cannot be opened.
+    bool prf_init_dbopen();
+    // The stored conditions into a new condition table, read by the
+    // columns' names in item order; false when CDEFINE holds no row. A
+    // database error is raised.
+    bool prf_LoadCondDefine();
     void addCurrent();
     bool prf_LoadCondItem();
     void prs_ListInsert(QListWidget* list, int no, const QString& name);
     void prs_Update();
+    // Key 01's road: the chosen flags, the write, the rebuild of the views;
+    // true when CDEFINE was written.
+    bool prf_Save();
+    void prs_SetFlgFromList();
+    // The condition table written whole in one transaction on the screen's
+    // connection; false (nothing written, the rows before kept) on any
+    // failure, the transaction's start and the delete included.
+    bool prf_WriteCondDefine();
     void prs_ToSansyo();
+    void prs_ShowSansyo();
     void prs_AllClear();
+    void prs_End();
     void remove(bool byButton);
     void listSelectAfter(QListWidget* list, int removedIndex, bool makeCurrent, int keep);
     template <class D>
@@ -71,6 +91,7 @@ private:
     CondDefH1 m_h;
     bool m_saved = true;
     int m_keep = 0;
+    std::function<void()> m_saveProbe;
     // Where the focus was when key 05 opened a dialog, and the way back
     // from it, which moves nothing in the lists.
     QPointer<QWidget> m_focusAtOpen;

@@ -4,13 +4,20 @@
 #include "CreateNamed.h"
 #include "Era.h"
 #include "Format.h"
+#include "FuncKeyBar.h"
 #include "Guard.h"
+#include "InputFieldH1.h"
 #include "NumericText.h"
+#include "Screen.h"
+#include "SelectOnEntry.h"
 #include "Trim.h"
 #include "MessageService.h"
 #include "Sjis.h"
 #include "SysCommon.h"
 
+#include "Ado.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -57,11 +64,46 @@ void pus_MsgDsp(const QString& code)
     puob_SysCommon().MSGDSP(code, {}, kSource);
 }
 
+void pus_SendTab(QWidget* window)
+{
+    // The screen that holds the field moves on along its fields, the way
+    // its Tab goes.
+    for (QWidget* w = window ? window : QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* screen = qobject_cast<Platform::Screen*>(w)) {
+            screen->nextControl();
+            return;
+        }
+}
+
+int puf_AnsiLenB(const QString& text) { return Common::LenB(text); }
+int puf_AnsiLenB2(const QString& text) { return puf_AnsiLenB(text); }
+QString puf_AnsiLeftB(const QString& text, int n) { return Common::LeftB(text, n); }
+QString puf_AnsiRightB(const QString& text, int n) { return Common::RightB(text, n); }
+
+bool puf_KeyDownCheck(int& keyCode, int shift, int mode)
+{
+    return InputFieldCtl::InputFieldH1::prf_KeyDelCheck(keyCode, shift, mode);
+}
+
+void pus_KeyBarEnabled(int key, bool enabled, Platform::FuncKeyBar* bar) { bar->setButtonEnabled(key, enabled); }
+
+void pus_SelectAll(QLineEdit* field)
+{
+    Platform::SelectOnEntry(field, [field] { field->setSelection(0, puf_AnsiLenB(field->text())); });
+}
+
+void pus_SelectAll2(QWidget* control)
+{
+    auto* box = qobject_cast<QLineEdit*>(control);
+    if (!box) return;
+    Platform::SelectOnEntry(box, [box] { box->setSelection(0, int(box->text().size())); });
+}
+
 bool pus_KeyPressNumeric(const QLineEdit* field, int& key, int maxLen)
 {
     const int allow = field->selectedText().size() == maxLen ? maxLen + 1 : maxLen;
     if (key >= '0' && key <= '9') {
-        if (Common::LenB(field->text()) <= allow - 1) return true;
+        if (puf_AnsiLenB(field->text()) <= allow - 1) return true;
     } else if (key == 8 || key == 13) {
         return true;
     }
@@ -92,6 +134,15 @@ int puf_DateCheck(const QString& text, int mode)
     return 0;
 }
 
+QString puf_DateSlash(const QString& eight) { return Common::Format(eight, QStringLiteral("@@@@/@@/@@")); }
+
+QString puf_DateDigits(const QString& text)
+{
+    if (text.size() == 8) return text.mid(0, 2) + text.mid(3, 2) + text.mid(6, 2);
+    if (text.size() == 10) return text.mid(0, 4) + text.mid(5, 2) + text.mid(8, 2);
+    return text;
+}
+
 QString puf_Year2to4(const QString& six)
 {
     const QString t = Common::LTrim(six);
@@ -117,10 +168,10 @@ int puf_DateConv(QString& text)
         if (t.size() == 6 && allDigits(t)) eight = puf_Year2to4(t);
         else if (t.size() == 8 && allDigits(t)) eight = t;
         else if (t.size() == 8) {
-            const QString six = t.mid(0, 2) + t.mid(3, 2) + t.mid(6, 2);
+            const QString six = puf_DateDigits(t);
             if (allDigits(six)) eight = puf_Year2to4(six);
         }
-        if (eight.size() == 8) d = YmdDate(eight);
+        if (eight.size() == 8) d = Common::ParseDateText(puf_DateSlash(eight));
     }
     if (!d) return -1;
     text = d->toString(QStringLiteral("yyyy/MM/dd"));
@@ -150,9 +201,12 @@ qint16 puf_Num(const QString& text)
 {
     const QString t = text.trimmed();
     if (!Common::IsNumeric(t)) return 0;
-    const double v = Common::CDbl(t);
-    if (v < -32768.5 || v > 32767.5) return 0;
-    return Common::CInt(v);
+    // Rounded first: 32767.5 goes to 32768, which no 16-bit number holds.
+    try {
+        return Common::CInt(Common::CDbl(t));
+    } catch (const Common::ValueError&) {
+        return 0;
+    }
 }
 
 double puf_Dbl(const QString& text)
@@ -161,5 +215,9 @@ double puf_Dbl(const QString& text)
     if (!Common::IsNumeric(t)) return 0;
     return Common::CDbl(t);
 }
+
+QString puf_Str(const QVariant& value) { return Ado::Field::TextOf(value); }
+
+void pus_Empty(int) {}
 
 } // namespace CondPickApp

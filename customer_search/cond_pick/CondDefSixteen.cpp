@@ -10,6 +10,7 @@
 #include "InputFieldU1.h"
 #include "Era.h"
 #include "InputFieldU2.h"
+#include "KeyCodes.h"
 #include "MousePointer.h"
 #include "NumericText.h"
 #include "Settings.h"
@@ -161,6 +162,12 @@ void CondDefF5::KeySet()
     Done();
 }
 
+void CondDefF5::prs_KeyCancel()
+{
+    pus_Empty(h.puin_CondNo);
+    Cancel();
+}
+
 void CondDefF5::KeyClear()
 {
     Platform::Hourglass wait;
@@ -230,13 +237,13 @@ bool CondDefF6::FieldKey(QWidget* f, QKeyEvent* e)
 {
     auto* b = qobject_cast<QLineEdit*>(f);
     if (!b) return false;
-    if ((e->modifiers() & Qt::ControlModifier) && (e->key() == Qt::Key_V || e->key() == Qt::Key_F || e->key() == Qt::Key_H))
-        return true;
+    int keyCode = Platform::VirtualKeyOf(e);
+    if (puf_KeyDownCheck(keyCode, Platform::ShiftStateOf(e), 1)) return true;
     const QString text = b->text();
     const int selStart = b->hasSelectedText() ? b->selectionStart() : b->cursorPosition();
     const int selLen = int(b->selectedText().size());
     if (isEnterKey(e)) {
-        if (b != m_box.last()) nextControl();
+        if (b != m_box.last()) pus_SendTab();
         else FieldCheck(b);
         return true;
     }
@@ -260,7 +267,7 @@ bool CondDefF6::FieldKey(QWidget* f, QKeyEvent* e)
     const QString result = text.left(selStart) + c + text.mid(selStart + selLen);
     bool ok = false;
     if (c == u'-') {
-        ok = (h.pusg_NumMin < 0 || h.pusg_NumMax < 0) && (text.trimmed().isEmpty() || selLen == Common::LenB(text));
+        ok = (h.pusg_NumMin < 0 || h.pusg_NumMax < 0) && (text.trimmed().isEmpty() || selLen == puf_AnsiLenB(text));
     } else if (c == u'.') {
         ok = h.publ_NumPoint && !text.trimmed().isEmpty() && Common::IsNumeric(result);
     } else if (c >= u'0' && c <= u'9') {
@@ -269,6 +276,8 @@ bool CondDefF6::FieldKey(QWidget* f, QKeyEvent* e)
     }
     return !ok;
 }
+
+void CondDefF6::SelectOnFocus(QLineEdit* box) { pus_SelectAll(box); }
 
 void CondDefF6::FieldCheck(QLineEdit* b)
 {
@@ -336,7 +345,7 @@ CondDefF7::CondDefF7(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStrin
 {
     setKeys({{1, QStringLiteral("01 設定")}, {4, QStringLiteral("04 参照")}, {9, QStringLiteral("09 全消去")},
              {12, QStringLiteral("12 中断")}});
-    enableKey(4, false);
+    pus_KeyBarEnabled(4, false, keyBar());
     QList<QWidget*> fields;
     for (int k = 1; k <= 16; ++k) {
         auto* f = new InputFieldU2;
@@ -353,10 +362,10 @@ CondDefF7::CondDefF7(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStrin
             guard(QStringLiteral("KeyDown"), [&] {
                 const bool ok = FieldCheck(f);
                 if (k < 16) {
-                    if (ok) nextControl();
+                    if (ok) pus_SendTab();
                     else key = 0;
                 } else if (!ok) {
-                    f->TextHanten();
+                    pus_SelectAll(f->box());
                 }
             });
         });
@@ -373,7 +382,7 @@ CondDefF7::CondDefF7(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStrin
 }
 
 // Key 04 waits for the first field to take the focus.
-void CondDefF7::Design() { enableKey(4, false); }
+void CondDefF7::Design() { pus_KeyBarEnabled(4, false, keyBar()); }
 
 bool CondDefF7::CodeName(const QString& code, QString* name)
 {
@@ -439,7 +448,7 @@ bool CondDefF7::FieldCheck(InputFieldU2* f)
         m_name[k]->clear();
     }
     pus_MsgDsp(QStringLiteral("21034"));
-    f->TextHanten();
+    pus_SelectAll(f->box());
     FocusLater(f);
     return false;
 }
@@ -447,7 +456,13 @@ bool CondDefF7::FieldCheck(InputFieldU2* f)
 void CondDefF7::gotFocus(QWidget* f)
 {
     CondDefSixteen::gotFocus(f);
-    enableKey(4, true);
+    pus_KeyBarEnabled(4, true, keyBar());
+}
+
+void CondDefF7::prs_KeyCancel()
+{
+    pus_Empty(h.puin_CondNo);
+    Cancel();
 }
 
 void CondDefF7::lostFocus(QWidget* f)
@@ -538,7 +553,7 @@ CondDefF8::CondDefF8(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStrin
         f->setFont(Gothic(12));
         gate(f->box());
         connect(f, &InputFieldU2::KeyPress, this, [this](int& key) {
-            if (key == 13) guard(QStringLiteral("KeyPress"), [&] { nextControl(); });
+            if (key == 13) guard(QStringLiteral("KeyPress"), [&] { pus_SendTab(); });
         });
         m_amt << f;
         fields << f;
@@ -597,7 +612,7 @@ CondDefF10::CondDefF10(CondDefH1& shared, QWidget* parent) : CondDefDialog(QStri
                 if (FieldCheck(i + 1)) {
                     FieldStore(i + 1);
                 } else {
-                    y->TextHanten();
+                    pus_SelectAll(y->box());
                     key = 0;
                 }
             });
@@ -644,7 +659,7 @@ bool CondDefF10::FieldCheck(int side)
         h.publ_CheckNG = false;
         return true;
     }
-    const QString year = side == 1 ? Common::RightB(u'0' + typed, 2) : typed;
+    const QString year = side == 1 ? puf_AnsiRightB(u'0' + typed, 2) : typed;
     if (Common::ParseEraDate(m_era[side - 1]->currentText() + year + QStringLiteral("年01月01日"))) {
         h.publ_CheckNG = false;
         return true;
@@ -673,6 +688,8 @@ bool CondDefF10::FieldKey(QWidget* f, QKeyEvent* e)
         focusOn(m_year[side - 1]);
         return true;
     }
+    int keyCode = Platform::VirtualKeyOf(e);
+    if (puf_KeyDownCheck(keyCode, Platform::ShiftStateOf(e), 1)) return true;
     // Nothing can be typed into the era boxes, and only these keys reach
     // them: the era changes by Up alone (and by Down in the second), and
     // F4 opens the list.
@@ -696,9 +713,15 @@ void CondDefF10::lostFocus(QWidget* f)
     if (FieldCheck(side)) {
         FieldStore(side);
     } else {
-        m_year[side - 1]->TextHanten();
+        pus_SelectAll(m_year[side - 1]->box());
         FocusLater(m_year[side - 1]);
     }
+}
+
+void CondDefF10::prs_KeyCancel()
+{
+    pus_Empty(h.puin_CondNo);
+    Cancel();
 }
 
 void CondDefF10::KeySet()
@@ -743,7 +766,7 @@ CondDefF11::CondDefF11(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStr
             guard(QStringLiteral("KeyPress"), [&] {
                 if (key == 13) {
                     key = 0;
-                    nextControl();
+                    pus_SendTab();
                     return;
                 }
                 pus_KeyPress01(f->box(), key, 1);
@@ -781,7 +804,8 @@ void CondDefF11::Fill(int n)
 void CondDefF11::showEvent(QShowEvent* event)
 {
     CondDefSixteen::showEvent(event);
-    if (!m_flag[0]->Enabled()) nextControl();
+    // The first field is off: one Tab from where the dialog's focus starts.
+    if (!m_flag[0]->Enabled()) pus_SendTab(this);
 }
 
 void CondDefF11::KeySet()
@@ -857,7 +881,7 @@ void CondDefF12::Fill(int n)
 bool CondDefF12::FieldKey(QWidget*, QKeyEvent* e)
 {
     if (!isEnterKey(e)) return false;
-    nextControl();
+    pus_SendTab();
     return true;
 }
 
@@ -894,7 +918,7 @@ CondDefF13::CondDefF13(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStr
             if (key != 13) return;
             guard(QStringLiteral("KeyPress"), [&] {
                 f->setText(f->Text().trimmed());
-                nextControl();
+                pus_SendTab();
             });
         });
         m_text << f;

@@ -17,12 +17,6 @@ const QString kSourceLoad = QStringLiteral("CondPick.prf_TempCondDefine_Set");
 const long kErrSubscript = 9;   // subscript out of range
 
 QFont gothic12() { return Platform::FixedPitchFont(12); }
-
-qint32 number(const QString& text)
-{
-    const double v = Common::Val(text);
-    return v > 2147483647.0 || v < -2147483648.0 ? 0 : qint32(v);
-}
 } // namespace
 
 CondPickF1::CondPickF1(CondProgram program, QWidget* parent)
@@ -45,8 +39,28 @@ CondPickF1::CondPickF1(CondProgram program, QWidget* parent)
 
 void CondPickF1::pufsansyojikou()
 {
+    // A component that cannot be made is named in the load's box; the
+    // screen stays with its grid empty, keys 4 and 12 working.
+    guard(QStringLiteral("Form_Load"), [this] {
+        if (prf_FormInit() != 0) return;
+        m_masters = MakeMasters(m_cn.get());
+        prf_DataLoad();
+    });
+}
+
+int CondPickF1::prf_FormInit()
+{
     keyBar()->setGyoumu(QStringLiteral("選択条件参照"));
-    setKeys({{4, QStringLiteral("04 条件定義")}, {12, QStringLiteral("12 終了")}});
+    prs_KeyCaption();
+    prs_GridInit();
+    prs_KeyEnabled();
+    return prf_init_dbopen();
+}
+
+void CondPickF1::prs_KeyCaption() { setKeys({{4, QStringLiteral("04 条件定義")}, {12, QStringLiteral("12 終了")}}); }
+
+void CondPickF1::prs_GridInit()
+{
     grd_msgrid->Clear();
     grd_msgrid->setFixedRows(0);
     grd_msgrid->setFixedCols(0);
@@ -55,14 +69,29 @@ void CondPickF1::pufsansyojikou()
     grd_msgrid->setFont(gothic12());
     grd_msgrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grd_msgrid->setHighLight(Platform::FlexGrid::flexHighlightNever);
-    enableKeys({4, 12});
-    // A component that cannot be made is named in the load's box; the
-    // screen stays with its grid empty, keys 4 and 12 working.
-    guard(QStringLiteral("Form_Load"), [this] {
-        if (prf_init_dbopen() != 0) return;
-        m_masters = MakeMasters(m_cn.get());
-        if (prf_TempCondDefine_Set()) prf_GridSet();
-    });
+}
+
+void CondPickF1::prs_KeyEnabled() { enableKeys({4, 12}); }
+
+bool CondPickF1::prf_DataLoad()
+{
+    if (!prf_TempCondDefine_Set()) return false;
+    prf_GridSet();
+    return true;
+}
+
+qint32 CondPickF1::prf_NullNum(const QVariant& value)
+{
+    const double v = Common::Val(prf_NullStr(value));
+    return v > 2147483647.0 || v < -2147483648.0 ? 0 : qint32(v);
+}
+
+QString CondPickF1::prf_NullStr(const QVariant& value) { return Ado::Field::TextOf(value); }
+
+QString CondPickF1::prf_CatalogName(qint16 no)
+{
+    const std::optional<CondViewLib::CondItemRow> c = CondViewLib::ReadCondItem(*m_cn, no);
+    return c ? c->ItemNm : QString();
 }
 
 // The screen's own connection. A failure is reported with the provider's
@@ -102,29 +131,37 @@ bool CondPickF1::prf_TempCondDefine_Set()
             // The item rows hold 101 items; a 102nd has no place.
             if (m_rows.size() >= 101)
                 throw Platform::ComError(kErrSubscript, QStringLiteral("インデックスが有効範囲にありません。"), kSourceLoad);
-            const CondViewLib::CondDefineRow& stored = rows.row();
+            const CondViewLib::CondDefinePlaced& stored = rows.placed();
             CondItemView item;
-            item.no = stored.No;
-            QString catalogName;
+            item.no = qint16(prf_NullNum(stored.No));
             if (const std::optional<CondViewLib::CondItemRow> c = CondViewLib::ReadCondItem(*m_cn, item.no)) {
                 item.masterNo = Common::CInt(Common::Val(c->ItemNo));
                 item.kind = Common::CInt(Common::Val(c->Zokusei));
                 item.hyokbn = Common::CInt(Common::Val(c->Hyokbn));
-                catalogName = c->ItemNm;
             }
             for (int s = 1; s <= 16; ++s) {
-                item.val[size_t(s)] = number(stored.CondCond[size_t(s)]);
-                item.flg[size_t(s)] = qint16(number(stored.CondFlg[size_t(s)]));
-                item.str[size_t(s)] = stored.CondCondStr[size_t(s)];
+                item.val[size_t(s)] = prf_NullNum(stored.Cond[size_t(s)]);
+                item.flg[size_t(s)] = qint16(prf_NullNum(stored.Flg[size_t(s)]));
+                item.str[size_t(s)] = prf_NullStr(stored.Str[size_t(s)]);
             }
             if (!text.ReadMaster(item)) sys.MSGDSP(QStringLiteral("10007"), {}, kSourceLoad);
             ItemRow row;
             try {
-                row.lines = text.Lines(item);
-                row.name = text.ItemName(item, catalogName);
+                row.lines = text.prf_CondLines(item);
             } catch (...) {
-                row = ItemRow{};
+                m_rows.push_back(ItemRow{});
+                continue;
             }
+            // A name that cannot be read is the database's error, and "-1".
+            row.name = text.prf_ItemName(item, [&] {
+                try {
+                    return prf_CatalogName(item.no);
+                } catch (const Platform::ComError& e) {
+                    sys.setErrObject(e);
+                    sys.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSourceLoad);
+                }
+                return QStringLiteral("-1");
+            });
             m_rows.push_back(row);
         }
         return true;
@@ -171,12 +208,16 @@ void CondPickF1::prf_GridSet()
 
 void CondPickF1::keyClick(int key)
 {
-    if (key == 4) {
-        if (m_program.show) m_program.show(CondScreen::Definition);
-        close();
-    } else if (key == 12) {
-        close();
-    }
+    if (key == 4) prs_ToCondDef();
+    else if (key == 12) prs_End();
 }
+
+void CondPickF1::prs_ToCondDef()
+{
+    if (m_program.show) m_program.show(CondScreen::Definition);
+    close();
+}
+
+void CondPickF1::prs_End() { close(); }
 
 } // namespace CondPickApp

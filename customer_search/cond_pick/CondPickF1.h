@@ -40,10 +40,27 @@ protected:
 
 private:
     static std::shared_ptr<SysCommon::SysCommonC1> messages();
+    // The set-up: key bar, grid, keys and the connection; 0, or -1 when
+    // the connection failed (reported).
+    int prf_FormInit();
+    void prs_KeyCaption();
+    void prs_GridInit();
+    void prs_KeyEnabled();
     // 0 opened; -1 failed (reported).
     int prf_init_dbopen();
+    // The conditions read and the grid filled; false when either failed.
+    bool prf_DataLoad();
     bool prf_TempCondDefine_Set();
     void prf_GridSet();
+    // The catalogue name of an item; empty when the catalogue has none.
+    // Raises on a database error.
+    QString prf_CatalogName(qint16 no);
+    // A column's value: its number (0 for Null or no number, 32-bit), or
+    // its text (empty for Null).
+    static qint32 prf_NullNum(const QVariant& value);
+    static QString prf_NullStr(const QVariant& value);
+    void prs_ToCondDef();
+    void prs_End();
 
     CondProgram m_program;
     std::unique_ptr<Ado::Connection> m_cn;

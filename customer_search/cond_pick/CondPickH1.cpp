@@ -14,12 +14,14 @@
 #include "Settings.h"
 #include "SingleInstance.h"
 
+#include <QApplication>
 
-using namespace CondPickApp;
+namespace CondPickApp {
 
-int main(int argc, char** argv)
+// The start: the screen of the command line, unless an earlier instance
+// runs. Answers the program's exit code when its last screen has closed.
+int Main()
 {
-    Runtime::ShopApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const CondScreen wanted = ScreenOfCommandLine(args.size() > 1 ? args.at(1) : QString());
     QString shown;
@@ -44,5 +46,13 @@ int main(int argc, char** argv)
         w->show();
     };
     program.show(wanted);
-    return app.exec();
+    return QApplication::exec();
+}
+
+} // namespace CondPickApp
+
+int main(int argc, char** argv)
+{
+    Runtime::ShopApplication app(argc, argv);
+    return CondPickApp::Main();
 }

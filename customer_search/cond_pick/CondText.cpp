@@ -1,5 +1,7 @@
 #include "CondText.h"
 
+#include "CondDefH1.h"
+
 #include "Format.h"
 #include "Kana.h"
 #include "Sjis.h"
@@ -24,9 +26,9 @@ QString dateText(qint32 v, const QString& pattern)
 
 } // namespace
 
-QString CondText::LeftBytes(const QString& text, int n)
+QString CondText::prf_LeftBytes(const QString& text, int n)
 {
-    if (Common::LenB(text) <= n) return text;
+    if (prf_ByteLen(text) <= n) return text;
     QString out;
     int used = 0;
     for (QChar c : text) {
@@ -38,10 +40,18 @@ QString CondText::LeftBytes(const QString& text, int n)
     return out + blanks(n - used);
 }
 
+int CondText::prf_ByteLen(const QString& text) { return Common::LenB(text); }
+
 QString CondText::Fit21(const QString& text)
 {
-    const QString t = LeftBytes(text, 21);
-    return t + blanks(21 - Common::LenB(t));
+    const QString t = prf_LeftBytes(text, 21);
+    return t + blanks(21 - prf_ByteLen(t));
+}
+
+QString CondText::prf_StoreName(QString& code)
+{
+    code = Common::Format(code, QStringLiteral("000"));
+    return m_m.StoreName(code);
 }
 
 bool CondText::ReadMaster(const CondItemView& item)
@@ -59,20 +69,20 @@ bool CondText::ReadMaster(const CondItemView& item)
     return true;
 }
 
-QString CondText::ItemName(const CondItemView& item, const QString& catalogName) const
+QString CondText::prf_ItemName(const CondItemView& item, const std::function<QString()>& catalogName) const
 {
     if (item.kind == 0 || item.kind == 10) {
         if (item.kind == 10 && item.no == 460 && m_title.isEmpty()) return QStringLiteral("企画No");
-        return m_read ? m_title : catalogName;
+        if (m_read) return m_title;
     }
-    return catalogName;
+    return catalogName();
 }
 
 QString CondText::join(const CondItemView& item, const QString& t1, const QString& t2, int line) const
 {
     if (t1.trimmed().isEmpty() && t2.trimmed().isEmpty()) return {};
     const bool range = (line >= 0 && line <= 3) || (item.no == 40 && line == 6 && item.kind >= 0 && item.kind <= 2);
-    return Fit21(t1) + (range ? QStringLiteral(" ～ ") : QStringLiteral(" ， ")) + LeftBytes(t2, 21);
+    return Fit21(t1) + (range ? QStringLiteral(" ～ ") : QStringLiteral(" ， ")) + prf_LeftBytes(t2, 21);
 }
 
 QString CondText::slotText(const CondItemView& item, qint32 v, int line)
@@ -81,8 +91,9 @@ QString CondText::slotText(const CondItemView& item, qint32 v, int line)
     QString name;
     switch (no) {
     case 10: {
-        const QString code = fmt(v, "000");
-        return code + QStringLiteral("：") + m_m.StoreName(code);
+        QString code = QString::number(v);
+        const QString name = prf_StoreName(code);
+        return code + QStringLiteral("：") + name;
     }
     case 20: m_m.Detail(73, v, &name); return fmt(v, "0000") + QStringLiteral("：") + name;
     case 25: case 50: case 90:
@@ -94,8 +105,8 @@ QString CondText::slotText(const CondItemView& item, qint32 v, int line)
         case 2: return dateText(v, QStringLiteral("gggee年"));
         case 3: {
             const QString md = fmt(v, "0000");
-            return QString::number(md.left(2).toInt()) + QStringLiteral(" 月") + QString::number(md.right(2).toInt())
-                   + QStringLiteral(" 日");
+            return QString::number(puf_Num(puf_AnsiLeftB(md, 2))) + QStringLiteral(" 月")
+                   + QString::number(puf_Num(puf_AnsiRightB(md, 2))) + QStringLiteral(" 日");
         }
         case 4: return QString::number(v) + QStringLiteral(" 月");
         case 5: return QString::number(v) + QStringLiteral(" 日");
@@ -138,7 +149,7 @@ QString CondText::slotText(const CondItemView& item, qint32 v, int line)
     return {};
 }
 
-QString CondText::pairText(const CondItemView& item, qint32 v1, qint32 v2, int line, int f1, int f2)
+QString CondText::prf_CondText(const CondItemView& item, qint32 v1, qint32 v2, int line, int f1, int f2)
 {
     const int no = item.no;
     switch (no) {
@@ -172,11 +183,18 @@ QString CondText::pairText(const CondItemView& item, qint32 v1, qint32 v2, int l
     return join(item, t1, t2, line);
 }
 
-std::array<QString, 9> CondText::Lines(const CondItemView& item)
+QString CondText::prf_CondTextStr(const CondItemView& item, const QString& t1, const QString& t2, int line, int f1,
+                                  int f2) const
+{
+    if (item.no != 510) return join(item, {}, {}, line);
+    return join(item, f1 == 1 ? t1 : QString(), f2 == 1 ? t2 : QString(), line);
+}
+
+std::array<QString, 9> CondText::prf_CondLines(const CondItemView& item)
 {
     std::array<QString, 9> lines;
     if (item.hyokbn == 2) {
-        lines[1] = item.flg[1] == 1 ? pairText(item, item.val[1], 0, 0, item.flg[1], 0)
+        lines[1] = item.flg[1] == 1 ? prf_CondText(item, item.val[1], 0, 0, item.flg[1], 0)
                                     : blanks(20) + QStringLiteral("設定無し");
         return lines;
     }
@@ -187,18 +205,18 @@ std::array<QString, 9> CondText::Lines(const CondItemView& item)
         for (int i = 1; i <= 16; ++i) {
             const QString dn = i <= list.size() ? list[i - 1] : QString();
             const auto entry = [](const QString& n) {
-                return QStringLiteral("　") + Common::LeftB(n + blanks(8), 8) + QStringLiteral("　");
+                return QStringLiteral("　") + puf_AnsiLeftB(n + blanks(8), 8) + QStringLiteral("　");
             };
             if (item.no == 460) {
                 names[size_t(i)] = m_use > 0 && !dn.isEmpty()
                                        ? entry(dn)
-                                       : QStringLiteral("　 ") + Common::LeftB(Common::ToWide(fmt(i, "00")) + blanks(8), 8)
+                                       : QStringLiteral("　 ") + puf_AnsiLeftB(Common::ToWide(fmt(i, "00")) + blanks(8), 8)
                                              + QStringLiteral(" ");
             } else if (loaded) {
                 names[size_t(i)] = entry(dn);
             }
             if (item.flg[size_t(i)] == 1) {
-                const QString t = pairText(item, item.val[size_t(i)], 0, i, item.flg[size_t(i)], 0);
+                const QString t = prf_CondText(item, item.val[size_t(i)], 0, i, item.flg[size_t(i)], 0);
                 marks[size_t(i)] = item.no == 460 ? blanks(2) + t + blanks(4) : blanks(3) + t + blanks(7);
             } else {
                 marks[size_t(i)] = blanks(12);
@@ -222,11 +240,10 @@ std::array<QString, 9> CondText::Lines(const CondItemView& item)
     for (int k = 1; k <= 8; ++k) {
         const int a = 2 * k - 1, b = 2 * k;
         if (item.no == 510) {
-            const QString t1 = item.flg[size_t(a)] == 1 ? item.str[size_t(a)] : QString();
-            const QString t2 = item.flg[size_t(b)] == 1 ? item.str[size_t(b)] : QString();
-            lines[size_t(k)] = join(item, t1, t2, k);
+            lines[size_t(k)] = prf_CondTextStr(item, item.str[size_t(a)], item.str[size_t(b)], k, item.flg[size_t(a)],
+                                               item.flg[size_t(b)]);
         } else {
-            lines[size_t(k)] = pairText(item, item.val[size_t(a)], item.val[size_t(b)], k, item.flg[size_t(a)],
+            lines[size_t(k)] = prf_CondText(item, item.val[size_t(a)], item.val[size_t(b)], k, item.flg[size_t(a)],
                                         item.flg[size_t(b)]);
         }
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 namespace CondPickApp {
 
@@ -44,18 +45,26 @@ public:
     // The master definition of the item, read as the load reads it (items
     // 120, 460, 200 to 215 and 300 to 302). False when it is missing.
     bool ReadMaster(const CondItemView& item);
-    // Lines 1 to 8 (index 0 unused).
-    std::array<QString, 9> Lines(const CondItemView& item);
+    // Lines 1 to 8 (index 0 unused). Raises when a look-up fails.
+    std::array<QString, 9> prf_CondLines(const CondItemView& item);
     // The item's name: the master title for kinds 0 and 10 when the item's
-    // definition was read, else the catalogue name.
-    QString ItemName(const CondItemView& item, const QString& catalogName) const;
+    // definition was read, else the catalogue name, read only then.
+    QString prf_ItemName(const CondItemView& item, const std::function<QString()>& catalogName) const;
 
     // Cut to n bytes; a double-byte character cut in half becomes a blank.
-    static QString LeftBytes(const QString& text, int n);
+    static QString prf_LeftBytes(const QString& text, int n);
+    // The length in Shift-JIS bytes.
+    static int prf_ByteLen(const QString& text);
+    // Cut to 21 bytes and filled with blanks to 21 bytes.
     static QString Fit21(const QString& text);
 
 private:
-    QString pairText(const CondItemView& item, qint32 v1, qint32 v2, int line, int f1, int f2);
+    // The text of the slot pair v1, v2 on line k, by the item.
+    QString prf_CondText(const CondItemView& item, qint32 v1, qint32 v2, int line, int f1, int f2);
+    // The text of a slot pair of text patterns (item 510 only).
+    QString prf_CondTextStr(const CondItemView& item, const QString& t1, const QString& t2, int line, int f1, int f2) const;
+    // The shop name of a code, the code made three digits first.
+    QString prf_StoreName(QString& code);
     QString slotText(const CondItemView& item, qint32 v, int line);
     QString join(const CondItemView& item, const QString& t1, const QString& t2, int line) const;
 

@@ -12,15 +12,20 @@ namespace Sql = Ado::Sql;
 
 namespace {
 
-QString smallOrNull(const QString& text)
+QVariant smallOrNull(const QString& text)
 {
-    return !text.isEmpty() && Common::IsNumeric(text) ? Sql::Integer(Common::CInt(Common::CDbl(text))) : Sql::Null();
+    return !text.isEmpty() && Common::IsNumeric(text) ? QVariant(int(Common::CInt(Common::CDbl(text)))) : QVariant();
 }
 
-QString longOrNull(const QString& text)
+QVariant longOrNull(const QString& text)
 {
-    return !text.isEmpty() && Common::IsNumeric(text) ? Sql::Integer(Common::CLng(Common::CDbl(text))) : Sql::Null();
+    return !text.isEmpty() && Common::IsNumeric(text) ? QVariant(int(Common::CLng(Common::CDbl(text)))) : QVariant();
 }
+
+// Where the slot columns stand in a row of the table.
+constexpr int kCondPlace = 2;
+constexpr int kFlgPlace = 18;
+constexpr int kStrPlace = 34;
 
 CondItemRow itemOf(const Ado::Recordset& rs)
 {
@@ -32,13 +37,14 @@ CondItemRow itemOf(const Ado::Recordset& rs)
 
 CondDefineRows CondDefineRows::All(Ado::Connection& cn)
 {
-    return CondDefineRows(cn.Query(QStringLiteral("Select * From CDEFINE Order by COND_ITEM_NO")));
+    return CondDefineRows(cn.Query(QStringLiteral("Select * From CDEFINE Order by COND_ITEM_NO")), false);
 }
 
 CondDefineRows CondDefineRows::Chosen(Ado::Connection& cn)
 {
     return CondDefineRows(cn.Query(QStringLiteral("SELECT * FROM CDEFINE WHERE COND_SET_FLG = 1")
-                                   + QStringLiteral(" ORDER BY COND_ITEM_NO; ")));
+                                   + QStringLiteral(" ORDER BY COND_ITEM_NO; ")),
+                          true);
 }
 
 bool CondDefineRows::next()
@@ -48,6 +54,17 @@ bool CondDefineRows::next()
     m_started = true;
     if (m_rs.Eof())
         return false;
+    if (m_byPlace) {
+        CondDefinePlaced p;
+        p.No = m_rs.Value(QStringLiteral("COND_ITEM_NO"));
+        for (int s = 1; s <= 16; ++s) {
+            p.Cond[size_t(s)] = m_rs.ValueAt(kCondPlace + s - 1);
+            p.Flg[size_t(s)] = m_rs.ValueAt(kFlgPlace + s - 1);
+            p.Str[size_t(s)] = m_rs.ValueAt(kStrPlace + s - 1);
+        }
+        m_placed = p;
+        return true;
+    }
     CondDefineRow r;
     r.No = Common::CInt(Common::Val(m_rs.Fields(QStringLiteral("COND_ITEM_NO")).Text()));
     r.SetFlg = m_rs.Fields(QStringLiteral("COND_SET_FLG")).Text();
@@ -70,24 +87,31 @@ void DeleteCondDefines(Ado::Connection& cn)
     cn.Execute(QStringLiteral("DELETE FROM CDEFINE"));
 }
 
-void InsertCondDefine(Ado::Connection& cn, const CondDefineRow& r)
+CondDefineWriter CondDefineWriter::Open(Ado::Connection& cn)
 {
-    QStringList cols{QStringLiteral("COND_ITEM_NO"), QStringLiteral("COND_SET_FLG")};
-    QStringList vals{Sql::Integer(r.No), smallOrNull(r.SetFlg)};
+    Ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM CDEFINE ORDER BY COND_ITEM_NO"), cn, Ado::adOpenDynamic, Ado::adLockOptimistic);
+    return CondDefineWriter(std::move(rs));
+}
+
+void CondDefineWriter::Add(const CondDefineRow& r)
+{
+    m_rs.AddNew();
+    m_rs.Fields(QStringLiteral("COND_ITEM_NO")) = QVariant(int(r.No));
+    m_rs.Fields(QStringLiteral("COND_SET_FLG")) = smallOrNull(r.SetFlg);
     for (int s = 1; s <= 16; ++s) {
-        cols << QStringLiteral("COND_COND_%1").arg(s);
-        vals << longOrNull(r.CondCond[size_t(s)]);
+        m_rs.Fields(QStringLiteral("COND_FLG_%1").arg(s)) = smallOrNull(r.CondFlg[size_t(s)]);
+        m_rs.Fields(QStringLiteral("COND_COND_%1").arg(s)) = longOrNull(r.CondCond[size_t(s)]);
+        const QString& text = r.CondCondStr[size_t(s)];
+        m_rs.Fields(QStringLiteral("COND_COND_STR%1").arg(s)) = text.isEmpty() ? QVariant() : QVariant(text);
     }
-    for (int s = 1; s <= 16; ++s) {
-        cols << QStringLiteral("COND_FLG_%1").arg(s);
-        vals << smallOrNull(r.CondFlg[size_t(s)]);
-    }
-    for (int s = 1; s <= 16; ++s) {
-        cols << QStringLiteral("COND_COND_STR%1").arg(s);
-        vals << Sql::TextOrNull(r.CondCondStr[size_t(s)]);
-    }
-    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (") + cols.join(u',') + QStringLiteral(") VALUES (")
-               + vals.join(u',') + u')');
+    m_rs.Update();
+}
+
+void CondDefineWriter::Close()
+{
+    if (m_rs.State() == Ado::adStateOpen)
+        m_rs.Close();
 }
 
 std::optional<CondItemRow> ReadCondItem(Ado::Connection& cn, int no)

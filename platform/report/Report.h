@@ -340,6 +340,12 @@ PrintDialogHook SetPrintDialogHook(PrintDialogHook hook);
 // no file can be created there.
 QString NewPdfFile(const QString& title);
 
+// A picture of a window as the clerk sees it. Where a window system draws
+// the windows, the screen is copied over the window's frame, so that the
+// frame and the title bar are in the picture; where there is none (the
+// offscreen platform) or the screen cannot be copied, the window draws
+// itself into the picture, its inside only.
+QImage CaptureWindow(QWidget* window);
 // The hard copy of a window: the window captured and printed on one page,
 // landscape when it is wider than high, at the top left of the printable
 // area and as large as it allows. Answers whether it printed.

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -420,10 +421,30 @@ Page HardCopyPage(const QImage& shot)
     return page;
 }
 
+QImage CaptureWindow(QWidget* window)
+{
+    if (!window) return {};
+    QWidget* top = window->window();
+    const QString platform = QGuiApplication::platformName();
+    const bool drawnByAWindowSystem = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    if (drawnByAWindowSystem && top->isVisible() && !top->isMinimized()) {
+        if (QScreen* screen = top->screen()) {
+            // What a box over the window left is drawn again first.
+            top->repaint();
+            const QRect frame = top->frameGeometry();
+            const QRect desk = screen->geometry();
+            const QPixmap shot =
+                screen->grabWindow(0, frame.x() - desk.x(), frame.y() - desk.y(), frame.width(), frame.height());
+            if (!shot.isNull()) return shot.toImage();
+        }
+    }
+    return top->grab().toImage();
+}
+
 bool HardCopy(QWidget* window, const QString& deviceName)
 {
     if (!window) return false;
-    const QImage shot = window->window()->grab().toImage();
+    const QImage shot = CaptureWindow(window);
     PrinterSetup setup;
     setup.DeviceName = deviceName;
     return PrintHardCopy(shot, setup, window->window()->windowTitle());

@@ -170,21 +170,6 @@ QString PWayName(int code)
     }
 }
 
-QString FormatNoZero(const QString& text, const QString& pattern)
-{
-    if (LeadingNumber(text) == 0) return {};
-    return Pattern(text, pattern);
-}
-
-QString FormatSigned(const QString& text, const QString& pattern)
-{
-    if (text.isEmpty()) return {};
-    const double v = LeadingNumber(text);
-    if (v == 0) return QStringLiteral("+ 0.00");
-    if (v > 0) return QLatin1Char('+') + Pattern(text, pattern);
-    return Pattern(text, pattern);
-}
-
 QString NumberText(double value) { return Common::GeneralNumber(value); }
 
 } // namespace VisitSlipLib

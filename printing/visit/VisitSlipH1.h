@@ -69,12 +69,6 @@ QString SignedFormat(const QString& text, const QString& pattern);
 // Prism direction code to its word (6 IN, 7 OT, 8 UP, 9 DN).
 QString PWayName(int code);
 
-// Cells of the contact-lens slip.
-// A value whose number is 0 prints empty.
-QString FormatNoZero(const QString& text, const QString& pattern);
-// Power: 0 is "+ 0.00", positive with "+", the empty text stays empty.
-QString FormatSigned(const QString& text, const QString& pattern);
-
 // A prescription cell: "Fld_<family>_<row><eye>".
 inline QString SlipCell(const char* family, int row, int eye)
 {

@@ -76,7 +76,7 @@ void GlassesGrid(SlipLayout& L, bool printed)
 VisitSlipR1::VisitSlipR1() : VisitSlipReport(QStringLiteral("VisitSlipR1"))
 {
     BuildLayout();
-    Initialize();
+    prs_FieldClear();
 }
 
 VisitSlipR1::VisitSlipR1(Variant) : VisitSlipReport(QStringLiteral("VisitSlipR4")) {}

@@ -49,7 +49,7 @@ public:
 protected:
     bool HasSubreport() const override { return false; }
     bool IsCompanyVariant() const override { return true; }
-    void PageSetup() override;
+    void prs_PageSetup() override;
     void AfterDataSelect() override;
     void SetAmounts(const CustLookupLib::KeyedRow& row) override;
     QStringList DataCells() const override;
@@ -65,6 +65,6 @@ void StandardGlassesPage(Platform::Reports::Section& d);
 
 // The company variants' page set-up: Nprinter.ini's TOP, LEFT and Device
 // when given, else the printer's left offset (330 when unknown).
-void PageSetupIni(Platform::Reports::Report& r);
+void prs_PageSetupIni(Platform::Reports::Report& r);
 
 } // namespace VisitSlipLib

@@ -62,7 +62,7 @@ void CompanyAmounts(VisitSlipReport& r, const CustLookupLib::KeyedRow& row);
 VisitSlipR2::VisitSlipR2() : VisitSlipReport(QStringLiteral("VisitSlipR2"))
 {
     BuildLayout();
-    Initialize();
+    prs_FieldClear();
 }
 
 VisitSlipR2::VisitSlipR2(Variant) : VisitSlipReport(QStringLiteral("VisitSlipR5")) {}
@@ -259,16 +259,21 @@ void VisitSlipR2::BuildLayout()
 
 // ---------------------------------------------------------------- latest examination
 
-void VisitSlipR2::SetHistory()
+QString VisitSlipR2::prf_GetLensItems() { return CodeList(VisitSlipRead::LensItems()); }
+
+QString VisitSlipR2::prf_GetIntroducerName(qint16 code) { return CodeName(36, code); }
+
+QString VisitSlipR2::prf_GetDoctorName(qint16 code) { return CodeName(37, code); }
+
+void VisitSlipR2::prs_SetContactHistory(const QString& store, double uniqueKey)
 {
     // Any error ends the fill silently where it stands.
-    const QString lensItems = CodeList(VisitSlipRead::LensItems());
+    const QString lensItems = prf_GetLensItems();
     // Without a goods kind sold per eye (none set up, or the list could not
     // be read) the whole block stays empty: no lens, examination or
     // prescription line is printed.
     if (lensItems.isEmpty()) return;
-    const QString& store = m_p.StoreCodeL;
-    const Common::CustomerKey key = CustomerKey();
+    const Common::CustomerKey key = Common::CustomerKey::fromDouble(uniqueKey);
     const qint32 history = LatestHistory(VisitSlipRead::LatestContactHistory(store, key));
     SetLensNames(VisitSlipRead::ContactLensSale(store, key, history, lensItems));
     VisitSlipRead::Rows* rs = &Work(VisitSlipRead::ContactExamination(store, key, history));
@@ -279,9 +284,9 @@ void VisitSlipR2::SetHistory()
         const std::optional<QDate> exam = ReadDate(examText);
         SetText(QStringLiteral("Fld_EXAM_DT"), exam ? Common::Format(*exam, QStringLiteral("yyyy/mm/dd")) : examText);
         if (!Common::Trim(puf_Str(val(QStringLiteral("CNT_INT_CD")))).isEmpty())
-            SetText(QStringLiteral("Fld_INT_CD_NM"), CodeName(36, puf_Int(val(QStringLiteral("CNT_INT_CD")))));
+            SetText(QStringLiteral("Fld_INT_CD_NM"), prf_GetIntroducerName(puf_Int(val(QStringLiteral("CNT_INT_CD")))));
         if (!Common::Trim(puf_Str(val(QStringLiteral("CNT_DOCTOR_CD")))).isEmpty())
-            SetText(QStringLiteral("Fld_CLERK_CD_NM"), CodeName(37, puf_Int(val(QStringLiteral("CNT_DOCTOR_CD")))));
+            SetText(QStringLiteral("Fld_CLERK_CD_NM"), prf_GetDoctorName(puf_Int(val(QStringLiteral("CNT_DOCTOR_CD")))));
         for (int i = 1; i <= 3; ++i)
             SetText(QStringLiteral("Fld_NAKED_SIGHT%1").arg(i), NumberText(puf_Dbl(val(QStringLiteral("CNT_NAKED_SIGHT_%1").arg(i)))));
         for (int e = 1; e <= 2; ++e) {
@@ -334,36 +339,61 @@ void VisitSlipR2::FormatDetail()
     SetText(QStringLiteral("Fld_BIRTH_MD"), birth.isEmpty() ? BlankDate() : EraDate(birth));
     const QString exam = Text(QStringLiteral("Fld_EXAM_DT"));
     SetText(QStringLiteral("Fld_EXAM_DT"), exam.isEmpty() ? BlankDate() : WesternDate(exam));
-    auto textZero = [](const QString& t) { return ZeroTextEmpty(t, QStringLiteral("0.00")); };
-    for (int i = 1; i <= 3; ++i) SetText(QStringLiteral("Fld_NAKED_SIGHT%1").arg(i), textZero(Text(QStringLiteral("Fld_NAKED_SIGHT%1").arg(i))));
-    for (const char* n : {"Fld_HK_1", "Fld_VK_1", "Fld_AVG_1", "Fld_HK_2", "Fld_VK_2", "Fld_AVG_2"})
-        SetText(QString::fromLatin1(n), textZero(Text(QString::fromLatin1(n))));
-    auto noZero = [](const QString& p) { return [p](const QString& t) { return FormatNoZero(t, p); }; };
-    Column("BC", 2, noZero(QStringLiteral("0.00")));
-    Column("SIGHT", 3, noZero(QStringLiteral("0.00")));
+    prsNAKEDhen();
+    prsHKVKhen();
+    prsBChen();
+    prsSIGHThen();
     prsPhen();
-    Column("SIZ", 2, noZero(QStringLiteral("0.00")));
+    prsSIZhen();
     prsChen();
     prsAXhen();
     prsADDhen();
 }
 
+QString VisitSlipR2::prf_FormatNoZero(const QString& text, const QString& pattern)
+{
+    if (LeadingNumber(text) == 0) return {};
+    return Pattern(text, pattern);
+}
+
+QString VisitSlipR2::prf_FormatSigned(const QString& text, const QString& pattern)
+{
+    if (text.isEmpty()) return {};
+    const double v = LeadingNumber(text);
+    if (v == 0) return QStringLiteral("+ 0.00");
+    if (v > 0) return QLatin1Char('+') + Pattern(text, pattern);
+    return Pattern(text, pattern);
+}
+
+namespace {
+// The keratometry and naked sight: the text "0" prints empty.
+QString textZero(const QString& t) { return ZeroTextEmpty(t, QStringLiteral("0.00")); }
+std::function<QString(const QString&)> noZero(const QString& pattern)
+{
+    return [pattern](const QString& t) { return VisitSlipR2::prf_FormatNoZero(t, pattern); };
+}
+} // namespace
+
+void VisitSlipR2::prsNAKEDhen()
+{
+    for (int i = 1; i <= 3; ++i)
+        SetText(QStringLiteral("Fld_NAKED_SIGHT%1").arg(i), textZero(Text(QStringLiteral("Fld_NAKED_SIGHT%1").arg(i))));
+}
+void VisitSlipR2::prsHKVKhen()
+{
+    for (const char* n : {"Fld_HK_1", "Fld_VK_1", "Fld_AVG_1", "Fld_HK_2", "Fld_VK_2", "Fld_AVG_2"})
+        SetText(QString::fromLatin1(n), textZero(Text(QString::fromLatin1(n))));
+}
+void VisitSlipR2::prsSIGHThen() { Column("SIGHT", 3, noZero(QStringLiteral("0.00"))); }
+void VisitSlipR2::prsBChen() { Column("BC", 2, noZero(QStringLiteral("0.00"))); }
+void VisitSlipR2::prsSIZhen() { Column("SIZ", 2, noZero(QStringLiteral("0.00"))); }
 void VisitSlipR2::prsPhen()
 {
-    Column("P", 2, [](const QString& t) { return FormatSigned(t, QStringLiteral("#0.00")); });
+    Column("P", 2, [](const QString& t) { return prf_FormatSigned(t, QStringLiteral("#0.00")); });
 }
-void VisitSlipR2::prsChen()
-{
-    Column("C", 2, [](const QString& t) { return FormatNoZero(t, QStringLiteral("0.00")); });
-}
-void VisitSlipR2::prsAXhen()
-{
-    Column("AX", 2, [](const QString& t) { return FormatNoZero(t, QStringLiteral("###")); });
-}
-void VisitSlipR2::prsADDhen()
-{
-    Column("ADD", 2, [](const QString& t) { return FormatNoZero(t, QStringLiteral("0.00")); });
-}
+void VisitSlipR2::prsChen() { Column("C", 2, noZero(QStringLiteral("0.00"))); }
+void VisitSlipR2::prsAXhen() { Column("AX", 2, noZero(QStringLiteral("###"))); }
+void VisitSlipR2::prsADDhen() { Column("ADD", 2, noZero(QStringLiteral("0.00"))); }
 
 // ---------------------------------------------------------------- company variant
 
@@ -371,12 +401,12 @@ VisitSlipR5::VisitSlipR5() : VisitSlipR2(Variant{})
 {
     BuildLayout();
     AddHolders(*this, DataCells() + QStringList{QStringLiteral("GENGO2"), QStringLiteral("Fld_VISIT_DT")});
-    Initialize();
+    prs_FieldClear();
 }
 
 QStringList VisitSlipR5::DataCells() const { return ContactCells(true); }
 
-void VisitSlipR5::PageSetup() { PageSetupIni(*this); }
+void VisitSlipR5::prs_PageSetup() { prs_PageSetupIni(*this); }
 
 void VisitSlipR5::OnVisitKind(int kind) { SetVisible(QStringLiteral("bmpMask"), kind == 1); }
 

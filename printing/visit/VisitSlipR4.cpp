@@ -49,7 +49,7 @@ bool NotOnTheCompanySlip(const QString& name)
 
 } // namespace
 
-void PageSetupIni(Report& r)
+void prs_PageSetupIni(Report& r)
 {
     r.Printer.PaperBin = 0;
     r.Printer.Orientation = 2;
@@ -87,7 +87,7 @@ void CompanyAmounts(VisitSlipReport& r, const CustLookupLib::KeyedRow& row)
 VisitSlipR4::VisitSlipR4() : VisitSlipR1(Variant{})
 {
     BuildLayout();
-    Initialize();
+    prs_FieldClear();
 }
 
 QStringList VisitSlipR4::DataCells() const
@@ -99,7 +99,7 @@ QStringList VisitSlipR4::DataCells() const
     return l;
 }
 
-void VisitSlipR4::PageSetup() { PageSetupIni(*this); }
+void VisitSlipR4::prs_PageSetup() { prs_PageSetupIni(*this); }
 
 void VisitSlipR4::AfterDataSelect()
 {

@@ -52,7 +52,7 @@ VisitSlipReport::VisitSlipReport(const QString& objectName) : m_objectName(objec
 
 VisitSlipReport::~VisitSlipReport() = default;
 
-void VisitSlipReport::Initialize()
+void VisitSlipReport::prs_FieldClear()
 {
     // Every data cell starts empty, so that a cell no step writes prints
     // empty. The barcode starts as the number 0: a slip that fails before
@@ -170,7 +170,7 @@ void VisitSlipReport::ReportStart()
         } else if (m_p.KidouKbnL == 2) {
             prs_SubReportSet();
         }
-        PageSetup();
+        prs_PageSetup();
         prf_init_SET();
     } catch (...) {
         m_startFailed = true;
@@ -281,7 +281,7 @@ long VisitSlipReport::prf_init_SET()
     return -1;
 }
 
-void VisitSlipReport::PageSetup()
+void VisitSlipReport::prs_PageSetup()
 {
     Printer.PaperBin = 0;
     Printer.setPaperSize(9);

@@ -88,7 +88,7 @@ protected:
     explicit VisitSlipReport(const QString& objectName);
 
     // Set once the layout is built: clears every data cell.
-    void Initialize();
+    void prs_FieldClear();
 
     // What differs between the slips.
     virtual QStringList DataCells() const = 0;
@@ -104,7 +104,7 @@ protected:
     // creation, hidden when no barcode was asked for), so a slip number
     // stays for the next print.
     virtual bool BarcodeOnFailedSlip() const { return true; }
-    virtual void PageSetup();
+    virtual void prs_PageSetup();
     // The examination block of a registered customer.
     virtual void SetHistory() = 0;
     // The printed forms of the detail.

@@ -139,6 +139,14 @@ QStringList cmenteColumns() {
             "MTRN_TRANSE_FLG", "MTRN_UPD_FLG"};
 }
 
+// The selection conditions: the reference screen reads the slot values
+// from the third column on, the flags from the nineteenth, the texts from
+// the thirty-fifth.
+QStringList cdefineColumns() {
+    return QStringList{"COND_ITEM_NO", "COND_SET_FLG"} << seq("COND_COND_%1", 1, 16) << seq("COND_FLG_%1", 1, 16)
+                                                       << seq("COND_COND_STR%1", 1, 16);
+}
+
 struct Expected {
     const char* table;
     QStringList (*columns)();
@@ -150,7 +158,7 @@ const Expected kExpected[] = {
     {"CHOCHODTL", chochodtlColumns}, {"CSALE", csaleColumns},
     {"CSYOKN", [] { return QStringList{"CMNT_STORE_NO", "CMNT_UNIQUE_KEY", "CMNT_COMMENT_1", "CMNT_UPD_DATE",
                                        "CMNT_TRANCE_FLG"}; }},
-    {"CMENTE_T", cmenteColumns},
+    {"CMENTE_T", cmenteColumns},   {"CDEFINE", cdefineColumns},
     // Staging copies at head office take the same rows by position.
     {"CGLSBS_T", cglasbsColumns},  {"CGLSDT_T", cglasdtlColumns}, {"CCNTBS_T", ccntbsColumns},
     {"CCNTDT_T", ccntdtlColumns},  {"CHOCBS_T", chochobsColumns}, {"CHOCDT_T", chochodtlColumns},
@@ -191,6 +199,8 @@ private slots:
     void upgradeIsIdempotentAndAddsWhatIsMissing();
     void upgradeWidensTheImpressions_data() { ShopTest::addEngineRows(); }
     void upgradeWidensTheImpressions();
+    void upgradePutsTheConditionsColumnsInOrder_data() { ShopTest::addEngineRows(); }
+    void upgradePutsTheConditionsColumnsInOrder();
     void upgradeGivesAnOlderDatabaseTheSearchIndexes_data() { ShopTest::addEngineRows(); }
     void upgradeGivesAnOlderDatabaseTheSearchIndexes();
     void searchesByAPartAreServedByTheirIndexes_data() { ShopTest::addEngineRows(); }
@@ -378,6 +388,62 @@ void tst_Schema::upgradeWidensTheImpressions() {
     QCOMPARE(db->count(QStringLiteral("CSYOKN")), 3L);
 
     QVERIFY(ShopSchema::Upgrade(cn).columnsWidened.isEmpty());
+}
+
+// A database of version 13 held the selection conditions slot by slot
+// (flag, value, text); the upgrade puts the sixteen values, the sixteen
+// flags and the sixteen texts each together, where the reference screen
+// reads them by their place, and keeps every row and the key.
+void tst_Schema::upgradePutsTheConditionsColumnsInOrder() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    QCOMPARE(ShopSchema::Upgrade(cn).tablesReordered, QStringList());   // a new database is in order already
+
+    QStringList old{QStringLiteral("COND_ITEM_NO int NOT NULL"), QStringLiteral("COND_SET_FLG int")};
+    for (int s = 1; s <= 16; ++s)
+        old << QStringLiteral("COND_FLG_%1 int").arg(s) << QStringLiteral("COND_COND_%1 numeric(18,4)").arg(s)
+            << QStringLiteral("COND_COND_STR%1 nvarchar(100)").arg(s);
+    cn.Execute(QStringLiteral("DROP TABLE CDEFINE"));
+    cn.Execute(QStringLiteral("CREATE TABLE CDEFINE (%1, CONSTRAINT PK_CDEFINE PRIMARY KEY (COND_ITEM_NO))")
+                   .arg(old.join(QLatin1String(", "))));
+    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG, COND_FLG_1, COND_COND_1) VALUES (30, 1, 1, 2)"));
+    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG, COND_FLG_1, COND_COND_STR1, COND_FLG_2, "
+                              "COND_COND_STR2) VALUES (510, 1, 1, 'ｶ%', 1, 'ア''イ')"));
+    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG, COND_FLG_16, COND_COND_16, COND_COND_STR16) "
+                              "VALUES (40, 0, 1, 19750312, '末')"));
+    cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 13"));
+
+    const ShopSchema::Report r = ShopSchema::Upgrade(cn);
+    QCOMPARE(r.versionBefore, 13);
+    QCOMPARE(r.tablesReordered, QStringList{QStringLiteral("CDEFINE")});
+    QCOMPARE(upper(ShopSchema::TableColumns(cn, QStringLiteral("CDEFINE"))), cdefineColumns());
+
+    // Each row read by the places of its columns: item, set flag, value,
+    // flag and text of a slot.
+    struct Row {
+        int item, set, slot;
+        QVariant value;
+        int flag;
+        QString text;
+    };
+    const QList<Row> rows{{30, 1, 1, 2, 1, {}}, {40, 0, 16, 19750312, 1, QStringLiteral("末")},
+                          {510, 1, 1, {}, 1, QStringLiteral("ｶ%")}, {510, 1, 2, {}, 1, QStringLiteral("ア'イ")}};
+    for (const Row& x : rows) {
+        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM CDEFINE WHERE COND_ITEM_NO = %1").arg(x.item));
+        QVERIFY(!rs.Eof());
+        QCOMPARE(rs.ValueAt(0).toInt(), x.item);
+        QCOMPARE(rs.ValueAt(1).toInt(), x.set);
+        QCOMPARE(rs.Fields(1 + x.slot).Text(), x.value.isValid() ? x.value.toString() : QString());
+        QCOMPARE(rs.ValueAt(17 + x.slot).toInt(), x.flag);
+        QCOMPARE(rs.Fields(33 + x.slot).Text(), x.text);
+        rs.Close();
+    }
+    QCOMPARE(db->count(QStringLiteral("CDEFINE")), 3L);
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO) VALUES (30)")));
+    QVERIFY(cn.errors().HasDuplicateKey());
+    cn.errors().Clear();
+
+    QVERIFY(ShopSchema::Upgrade(cn).tablesReordered.isEmpty());
 }
 
 // A database of version 2 had the kana and store indexes on one column and

@@ -876,6 +876,90 @@ private slots:
         QCOMPARE(c->HOCHO()->Count(), 0);
     }
 
+    // The customer, the names and the mode belong to the component: an
+    // entry object works on what another was given, and its window shows it.
+    void entryObjectsShareOneCustomerNamesAndMode()
+    {
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8120"));
+        auto other = Customer(QStringLiteral("8121"));
+        HearingLogC1 first;
+        HearingLogC1 second;
+        first.setObj_CUST(c.get());
+        first.setKanaNM(QStringLiteral("ﾎﾁｮｳ ﾀﾛｳ"));
+        first.setKanjiNM(QStringLiteral("補聴 太郎"));
+        second.setRetailCheck(std::make_shared<FixedCheck>(true));
+        QCOMPARE(second.Obj_CUST(), c.get());
+
+        second.ShowHocho(2);
+        HearingLogF1* window = second.window();
+        window->Timer1_Timer();
+        FormDriver d(window);
+        QCOMPARE(d.text(QStringLiteral("lbl_KanaNM")), QStringLiteral("ﾎﾁｮｳ ﾀﾛｳ"));
+        QCOMPARE(d.text(QStringLiteral("lbl_KanjiNM")), QStringLiteral("補聴 太郎"));
+        QCOMPARE(window->keyBar()->syori(), QStringLiteral("補聴器履歴登録（参照）"));
+
+        // The mode the first object is asked for is the second window's
+        // at its next activation.
+        first.ShowHocho(1);
+        QVERIFY(first.window() != window);
+        window->doActivate();
+        QCOMPARE(window->keyBar()->syori(), QStringLiteral("補聴器履歴登録（再来）"));
+
+        second.setObj_CUST_Reset(other.get());
+        QCOMPARE(first.Obj_CUST(), other.get());
+        first.FormClose();
+        second.FormClose();
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // The take-over's slip summary is made at the first take-over and kept
+    // for every later one, in every window: one that could not connect
+    // answers each with -1 and no message, until the component is let go
+    // with its last entry object.
+    void slipSummaryIsKeptUntilTheComponentIsLetGo()
+    {
+        Platform::ScriptedMessageService msgs;
+        struct Unconnected : FakeSlips {
+            bool Connect_Status() const override { return true; }
+        };
+        int made = 0;
+        const SlipSummaryFactory factory = [&made] {
+            ++made;
+            return std::unique_ptr<SlipSummary>(std::make_unique<Unconnected>());
+        };
+        auto c = Customer(QStringLiteral("8122"));
+        const auto takeOver = [&](Opened& w) {
+            w.d->focus(QStringLiteral("txt_DenpyoNO"));
+            w.d->child<QLineEdit>(QStringLiteral("txt_DenpyoNO"))->clear();
+            w.d->type(kSlip);
+            w.d->enter();
+            w.d->settle();
+            QCOMPARE(c->HOCHO()->Count(), 0);
+            QCOMPARE(w.d->text(QStringLiteral("txt_DenpyoNO")), kSlip);   // it stays, the focus moves on
+            QVERIFY(!w.d->hasFocus(QStringLiteral("txt_DenpyoNO")));
+        };
+        {
+            Opened w(*c, 0);
+            w.entry.setSlipSummary(factory);
+            takeOver(w);
+            takeOver(w);
+            QCOMPARE(made, 1);
+            w.entry.FormClose();
+            w.show(1);   // a new window of the same entry object
+            takeOver(w);
+            Opened again(*c, 1);   // another entry object, its own window
+            takeOver(again);
+            QCOMPARE(made, 1);
+        }
+        QCOMPARE(msgs.Count(), 0);
+        // The last entry object gone, the component starts anew.
+        Opened w(*c, 0);
+        w.entry.setSlipSummary(factory);
+        takeOver(w);
+        QCOMPARE(made, 2);
+    }
+
     // A take-over that cannot finish changes nothing: a new record whose
     // history number is already the key of a sale entry.
     void failedTakeOverLeavesTheCustomerAsItWas()

@@ -8,6 +8,7 @@
 #include "CondDefDialogs.h"
 #include "CondDefF1.h"
 #include "CondDefH1.h"
+#include "CondPickC1.h"
 #include "CondPickF1.h"
 #include "CondText.h"
 
@@ -42,8 +43,11 @@
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -397,6 +401,12 @@ private slots:
     void item_lists_keep_number_order();
     void dates_and_numbers_data();
     void dates_and_numbers();
+    void whole_numbers_data();
+    void whole_numbers();
+    void key_down_filter_data();
+    void key_down_filter();
+    void byte_texts_and_date_digits();
+    void the_reference_class_shows_the_screen_modally();
     void second_start();
 
     void dialogs_store_and_views_select_data();
@@ -435,6 +445,8 @@ private slots:
     void postal_addresses_that_cannot_be_made();
     void failed_save_writes_nothing_data() { ShopTest::addEngineRows(); }
     void failed_save_writes_nothing();
+    void save_writes_every_row_back_as_it_was_data();
+    void save_writes_every_row_back_as_it_was();
     void switch_to_reference_asks_when_changed_data() { ShopTest::addEngineRows(); }
     void switch_to_reference_asks_when_changed();
     void demo_conditions_open_and_save_data() { ShopTest::addEngineRows(); }
@@ -584,6 +596,124 @@ void tst_CondPick::dates_and_numbers()
     QCOMPARE(puf_Num(QStringLiteral("2.5")), qint16(2));
     for (const char* ref : {"", "1"}) QCOMPARE(ScreenOfCommandLine(QString::fromLatin1(ref)), CondScreen::Reference);
     for (const char* def : {"2", "0", "9", "x"}) QCOMPARE(ScreenOfCommandLine(QString::fromLatin1(def)), CondScreen::Definition);
+}
+
+void tst_CondPick::whole_numbers_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("number");
+    QTest::newRow("blanks around") << " 12 " << 12;
+    QTest::newRow("no number") << "abc" << 0;
+    QTest::newRow("beyond 16 bits") << "70000" << 0;
+    QTest::newRow("a half down to the even one") << "2.5" << 2;
+    QTest::newRow("a half up to the even one") << "3.5" << 4;
+    QTest::newRow("the highest half rounds beyond") << "32767.5" << 0;
+    QTest::newRow("below the highest half") << "32766.5" << 32766;
+    QTest::newRow("the lowest half rounds to the lowest") << "-32768.5" << -32768;
+    QTest::newRow("below the lowest") << "-32769" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+// A value read as a 16-bit whole number: rounded first, then 0 when the
+// rounded number has no place in 16 bits.
+void tst_CondPick::whole_numbers()
+{
+    QFETCH(QString, value);
+    QFETCH(int, number);
+    QCOMPARE(int(puf_Num(value)), number);
+}
+
+void tst_CondPick::key_down_filter_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("shift");   // 1 Shift, 2 Ctrl, 4 Alt
+    QTest::addColumn<bool>("caught");
+    QTest::newRow("1: Ctrl+V") << 1 << int('V') << 2 << true;
+    QTest::newRow("1: Ctrl+F") << 1 << int('F') << 2 << true;
+    QTest::newRow("1: Ctrl+H") << 1 << int('H') << 2 << true;
+    QTest::newRow("1: Ctrl+C passes") << 1 << int('C') << 2 << false;
+    QTest::newRow("1: V alone passes") << 1 << int('V') << 0 << false;
+    QTest::newRow("2: Shift+A") << 2 << int('A') << 1 << true;
+    QTest::newRow("2: Shift+Tab passes") << 2 << 9 << 1 << false;
+    QTest::newRow("2: A alone passes") << 2 << int('A') << 0 << false;
+    QTest::newRow("3: Alt+F") << 3 << int('F') << 4 << true;
+    QTest::newRow("3: Alt+Tab") << 3 << 9 << 4 << true;
+    QTest::newRow("3: Ctrl+F passes") << 3 << int('F') << 2 << false;
+    QTest::newRow("another mode catches nothing") << 4 << int('V') << 7 << false;
+}
+
+// The key-down filter of the dialogs' fields: a caught key's code is 0.
+void tst_CondPick::key_down_filter()
+{
+    QFETCH(int, mode);
+    QFETCH(int, key);
+    QFETCH(int, shift);
+    QFETCH(bool, caught);
+    int code = key;
+    QCOMPARE(puf_KeyDownCheck(code, shift, mode), caught);
+    QCOMPARE(code, caught ? 0 : key);
+}
+
+void tst_CondPick::byte_texts_and_date_digits()
+{
+    QCOMPARE(puf_AnsiLenB(QStringLiteral("田中a")), 5);
+    QCOMPARE(puf_AnsiLenB2(QStringLiteral("田中a")), 5);
+    QCOMPARE(puf_AnsiLeftB(QStringLiteral("田中a"), 4), QStringLiteral("田中"));
+    QCOMPARE(puf_AnsiRightB(QStringLiteral("0102"), 2), QStringLiteral("02"));
+    QCOMPARE(puf_AnsiRightB(QStringLiteral("a田中"), 4), QStringLiteral("田中"));
+    QCOMPARE(puf_DateSlash(QStringLiteral("20240131")), QStringLiteral("2024/01/31"));
+    QCOMPARE(puf_DateDigits(QStringLiteral("24.01.31")), QStringLiteral("240131"));
+    QCOMPARE(puf_DateDigits(QStringLiteral("2024-01-31")), QStringLiteral("20240131"));
+    QCOMPARE(puf_DateDigits(QStringLiteral("240131")), QStringLiteral("240131"));
+    QCOMPARE(puf_Str(QVariant()), QString());
+    QCOMPARE(puf_Str(QVariant(12)), QStringLiteral("12"));
+    QCOMPARE(puf_Str(QVariant(QStringLiteral("ｶﾅ"))), QStringLiteral("ｶﾅ"));
+    QLineEdit box(QStringLiteral("田中さん"));
+    pus_SelectAll(&box);
+    QCOMPARE(box.selectedText(), QStringLiteral("田中さん"));
+    box.deselect();
+    pus_SelectAll2(&box);
+    QCOMPARE(box.selectedText(), QStringLiteral("田中さん"));
+    QLabel other(QStringLiteral("田中"));
+    pus_SelectAll2(&other);   // no text box: left alone
+    QCOMPARE(other.selectedText(), QString());
+    pus_SelectAll2(nullptr);
+    pus_Empty(30);
+}
+
+// The class that shows the reference screen for a caller: the screen comes
+// modal, key 12 ends it, and the answer is false.
+void tst_CondPick::the_reference_class_shows_the_screen_modally()
+{
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 2 "
+                                            "WHERE COND_ITEM_NO = 30"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    CondPickC1 pick(s.program);
+    pick.setMenu(3);
+    pick.setSyorikbn(2);
+    QCOMPARE(pick.Menu(), qint16(3));
+    QCOMPARE(pick.Syorikbn(), qint16(2));
+    QPointer<CondPickF1> shown;
+    bool modal = false;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<CondPickF1*>(w); f && f->isVisible()) shown = f;
+        if (!shown) return;
+        modal = shown->isModal();
+        rows = shown->Grid()->Rows();
+        FormDriver(shown.data()).fkey(12);
+    });
+    QCOMPARE(pick.JyokenSansyo(), false);
+    QVERIFY(modal);
+    QCOMPARE(rows, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!shown);   // unloaded
+    QCOMPARE(msg.Count(), 0);
 }
 
 void tst_CondPick::second_start()
@@ -2213,7 +2343,7 @@ void tst_CondPick::failed_save_writes_nothing()
     cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 2 WHERE COND_ITEM_NO = 30"));
     Screen opened(db);
     auto& [msg, s, f, d] = opened;
-    f->Table()->setSaveProbe([] { throw std::runtime_error("the disk is full"); });
+    f->setSaveProbe([] { throw std::runtime_error("the disk is full"); });
     d.focus(QStringLiteral("lst_WK_Choice"));
     d.child<QListWidget>(QStringLiteral("lst_WK_Choice"))->setCurrentRow(0);
     d.enter();   // item 30 goes back to the candidates
@@ -2224,20 +2354,81 @@ void tst_CondPick::failed_save_writes_nothing()
     QCOMPARE(cdefine(cn, 30), QStringLiteral("1|1:1=2"));
     QVERIFY(!f->SavedList());
 
-    // A transaction that cannot even begin writes nothing either.
-    auto table = CondDefC1::Load(cn);
-    auto closed = db->open();
-    closed->Close();
-    QVERIFY(!table->Write(*closed));
-    QCOMPARE(db->count(QStringLiteral("CDEFINE")), long(catalogue().size()));
-
     // The next try goes through.
-    f->Table()->setSaveProbe({});
+    f->setSaveProbe({});
     msg.Clear();
     d.fkey(1);
     QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
     QCOMPARE(cdefine(cn, 30), QStringLiteral("0|"));
     QCOMPARE(s.rebuilds, 1);
+
+    // A transaction that cannot even begin writes nothing either.
+    Ado::Connection* screens = nullptr;
+    Session closing(db);
+    closing.program.open = [db, &screens] {
+        Runtime::OwnConnection own;
+        own.connection = db->open();
+        screens = own.connection.get();
+        return own;
+    };
+    msg.Clear();
+    auto second = closing.open();
+    FormDriver d2(second.get());
+    QVERIFY(second->LoadOk());
+    screens->Close();
+    d2.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("11015")});
+    QCOMPARE(db->count(QStringLiteral("CDEFINE")), long(catalogue().size()));
+    QCOMPARE(closing.rebuilds, 0);
+}
+
+void tst_CondPick::save_writes_every_row_back_as_it_was_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("update");   // what the row holds before the save
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* name, const char* update) {
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(name))) << e << QString::fromUtf8(update);
+        };
+        row("not chosen, every slot Null", "COND_SET_FLG = 0");
+        row("a value under a Null flag", "COND_SET_FLG = 1, COND_COND_5 = 7");
+        row("a range and single values",
+            "COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 5, COND_FLG_2 = 1, COND_COND_2 = 9, COND_FLG_7 = 1, "
+            "COND_COND_7 = -3, COND_FLG_16 = 1, COND_COND_16 = 19750312");
+        row("flags without values", "COND_SET_FLG = 1, COND_FLG_3 = 0, COND_FLG_4 = 1");
+        row("texts with a quote and kanji",
+            "COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_STR1 = 'ｶ%', COND_FLG_2 = 1, COND_COND_STR2 = '田中''s', "
+            "COND_FLG_9 = 0, COND_COND_STR9 = '残る'");
+    }
+}
+
+// Key 01 with nothing changed deletes the rows and adds each back through
+// the table's row set: every column of every row as it was, by its place.
+void tst_CondPick::save_writes_every_row_back_as_it_was()
+{
+    SHOP_TEST_SHARED_DB(db);
+    QFETCH(QString, update);
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET ") + update + QStringLiteral(" WHERE COND_ITEM_NO = 510"));
+    const auto rows = [&] {
+        QStringList out;
+        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM CDEFINE ORDER BY COND_ITEM_NO"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.FieldCount(); ++i) cells << (rs.Fields(i).IsNull() ? QStringLiteral("(null)") : rs.Fields(i).Text());
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const QStringList before = rows();
+    {
+        Screen opened(db);
+        auto& [msg, s, f, d] = opened;
+        d.fkey(1);
+        QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    }
+    QCOMPARE(rows(), before);
 }
 
 void tst_CondPick::switch_to_reference_asks_when_changed()

@@ -261,6 +261,7 @@ private slots:
     void printReportWithoutDialogSendsOneJob();
     void hardCopyTurnsToTheWindowsShape_data();
     void hardCopyTurnsToTheWindowsShape();
+    void windowWithoutAWindowSystemIsCapturedFromItself();
     void fixedPitchFacesKeepTwoCellsPerFullWidth();
     void textStopsOnAWholeCharacterInsideItsBox_data();
     void textStopsOnAWholeCharacterInsideItsBox();
@@ -512,6 +513,23 @@ void tst_Report::printReportWithoutDialogSendsOneJob()
     QCOMPARE(v.Printer.OrientedSize(), QSizeF(4819, 9185));
     v.Printer.Orientation = 2;
     QCOMPARE(v.Printer.OrientedSize(), QSizeF(9185, 4819));
+}
+
+// Where no window system draws a frame (the offscreen platform of the
+// tests), the window draws itself into the picture, shown or not; where one
+// does, the picture is the screen over the frame (tried by hand under X).
+void tst_Report::windowWithoutAWindowSystemIsCapturedFromItself()
+{
+    QCOMPARE(CaptureWindow(nullptr), QImage());
+    QWidget w;
+    w.setWindowTitle(QStringLiteral("補聴器履歴登録"));
+    w.resize(320, 200);
+    QCOMPARE(CaptureWindow(&w), w.grab().toImage());
+    auto* inner = new QWidget(&w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // From any widget of it, the whole window.
+    QCOMPARE(CaptureWindow(inner), w.grab().toImage());
 }
 
 void tst_Report::hardCopyTurnsToTheWindowsShape_data()

@@ -297,9 +297,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, printed);
         QString got;
-        if (rule == QLatin1String("signed")) got = FormatSigned(text, QStringLiteral("#0.00"));
+        if (rule == QLatin1String("signed")) got = VisitSlipR2::prf_FormatSigned(text, QStringLiteral("#0.00"));
         else if (rule == QLatin1String("textzero")) got = ZeroTextEmpty(text, QStringLiteral("0.00"));
-        else got = FormatNoZero(text, rule);
+        else got = VisitSlipR2::prf_FormatNoZero(text, rule);
         QCOMPARE(got, printed);
     }
 
