@@ -2634,13 +2634,13 @@ qint32 CustEntryF1::prf_UniqueKeyUpdate()
 bool CustEntryF1::linkSlip()
 {
     // Only the slip of this start may offer its customer number.
-    pust_Free1Str.clear();
+    m.pust_Free1Str.clear();
     const bool linked = prf_ExecRenkei() == 0;
     pubo_SlipLinked = linked;
     if (linked)
         m.puob_CustStore->setDENPYO_NO(m.pust_DenpyoNO);
     pust_SalesCustomNO = (puob_SlipCustomerNo ? puob_SlipCustomerNo->CustomerNo(m.pust_StoreCD, m.pust_DenpyoNO)
-                                                  : pust_Free1Str)
+                                                  : m.pust_Free1Str)
                                .trimmed();
     return linked;
 }
@@ -2702,7 +2702,7 @@ qint32 CustEntryF1::prf_ExecRenkei()
             if (msg(QStringLiteral("22006"), 4) != SysCommon::vbYes)
                 return false;
             setPage();
-            if (CustEntryH3::puf_GetRetailData(m, s, kind, index, &pust_Free1Str) == -1)
+            if (CustEntryH3::puf_GetRetailData(m, s, kind, index) == -1)
                 msg(QStringLiteral("21039"));
             return true;
         };
@@ -2725,7 +2725,7 @@ qint32 CustEntryF1::prf_ExecRenkei()
                     return 0;
             } else {
                 pictureIndex = -1;
-                const qint32 r = CustEntryH3::puf_GetRetailData(m, s, 0, 0, &pust_Free1Str);
+                const qint32 r = CustEntryH3::puf_GetRetailData(m, s, 0, 0);
                 m_slipTakenIntoGlasses = c.GLASS()->SearchDenpyoNo(s) > 0;
                 if (r == -3)
                     msg(QStringLiteral("22007"));

@@ -352,8 +352,6 @@ private:
     // (offered for the customer number when the form next activates).
     QString pust_SalesCustomNO;
     std::shared_ptr<SlipCustomerNumber> puob_SlipCustomerNo;
-    // Free text 1 of the slip the link imported (offered as customer number).
-    QString pust_Free1Str;
     // The slip the form was opened with was linked at the load.
     bool pubo_SlipLinked = false;
     // The reception side of that slip: its reader and link are made as the

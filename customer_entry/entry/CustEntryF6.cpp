@@ -559,9 +559,11 @@ void CustEntryF6::addEmptyKindLines(const std::shared_ptr<CustStoreC3>& exam)
 void CustEntryF6::prs_AddHistory()
 {
     auto& c = *m.puob_CustStore;
+    // The whole step runs under the hourglass, the check and its boxes
+    // too; a refused check gives the pointer back and does nothing more.
+    Platform::Hourglass wait;
     if (editing() && prf_InputCheck() != 0)
         return;
-    Platform::Hourglass wait;
     if (editing()) {
         ocx_Uriage->Kakutei();
         commitEditors();
@@ -1195,9 +1197,8 @@ void CustEntryF6::prs_PicSlt()
     const QString file = CustEntryH3::PictureFile(pictures.JpgPath(), chosen->YOBI3(), true);
     const QPixmap picture = file.isEmpty() || !QFileInfo(file).isFile() ? QPixmap() : QPixmap(file);
     if (picture.isNull()) {
-        const QString name = chosen->YOBI3();
         chosen->setYOBI3(before);
-        throw Platform::ComError(53, QStringLiteral("ファイルが見つかりません。(%1)").arg(name));
+        throw Platform::ComError(Platform::errFileNotFound, Platform::FileNotFoundText());
     }
     imgFacePic->setPixmap(picture);
     imgFacePic->setProperty("file", file);
@@ -1231,9 +1232,9 @@ bool CustEntryF6::additionRule()
     return Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011");
 }
 
-// A power that is out of range, not a number or off its step stops the
-// check with the field's own message: only a value the field accepts (or
-// an empty one) reaches the customer record.
+// A power that is out of range or not a number stops the check with the
+// field's own message, so none is stored empty behind the clerk. A power
+// off its step (a sphere of 1.10) shows its message and is kept as typed.
 qint32 CustEntryF6::prf_InputCheck()
 {
     if (examDateRefused(txt_KenganDate))
@@ -1249,11 +1250,13 @@ qint32 CustEntryF6::prf_InputCheck()
     if (storeMissing(txt_ToriTenpoCD, headerUsed))
         return -1;
     for (int i = 1; i <= 3; ++i)
-        if (txt_NomalSight[i]->InputCheck() < 0) {
+        if (checkRefused(txt_NomalSight[i]->InputCheck())) {
             focusOn(txt_NomalSight[i]);
             return -1;
         }
-    auto check = [](Field* e, int col) { return col == cADD && additionRule() ? e->InputCheck_ADD() : e->InputCheck(); };
+    auto check = [](Field* e, int col) {
+        return checkRefused(col == cADD && additionRule() ? e->InputCheck_ADD() : e->InputCheck()) ? -1 : 0;
+    };
     if (Field* e = activeEditor()) {
         if (check(e, editorColumn(e)) < 0) {
             e->TextHanten();

@@ -81,6 +81,10 @@ struct CustEntryH1 {
     // The imports of the screens (CustEntryH3) and what they leave behind.
     // The slip summary of the slip read last.
     std::shared_ptr<SubLinkLib::SubLinkC1> puob_SubLink;
+    // The free text 1 of the sales slip read last by the slip import (the
+    // customer number the slip records). The customer form offers the one
+    // of the slip it was opened with, once, as it first shows.
+    QString pust_Free1Str;
     // Whether a slip holds hearing-aid goods (the customer form's test).
     std::shared_ptr<CustEntryC4> puob_HochoCheck;
     // Lens orders and goods pictures.

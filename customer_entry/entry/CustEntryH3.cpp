@@ -183,20 +183,10 @@ void addMissingKindLines(Lines& lines)
         lines.Add(QStringLiteral("2"));
 }
 
-
-template <class T>
-std::shared_ptr<T> created(std::shared_ptr<T>& held, const QString& progId)
-{
-    if (!held) {
-        Outside::RegisterCustomerLinks();
-        held = CustEntryH2::CreateObject<T>(progId);
-    }
-    return held;
-}
-
 // A component made by its programmatic name: one that cannot be made is
-// reported by the creation, and the use of it fails into the import's own
-// failure box; nothing is kept, so that the next import tries again.
+// reported in the creation's own box, and the use of it fails (91) into
+// the calling procedure's failure handling (an import's box, the link
+// records' -1); nothing is kept, so that the next use tries again.
 template <class T>
 T& byName(std::shared_ptr<T>& held, const QString& progId)
 {
@@ -292,7 +282,7 @@ QString PictureFile(const QString& folder, const QString& name, bool slipToo)
     return f + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) + QStringLiteral(".JPG");
 }
 
-qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, qint32 historyNo, QString* free1)
+qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, qint32 historyNo)
 {
     return guarded(QStringLiteral("puf_GetRetailData"), QStringLiteral(","), [&]() -> qint32 {
         auto sl = subLink(m);
@@ -303,8 +293,7 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
             return 1;
         if (read != 0)
             return -1;
-        if (free1)
-            *free1 = sl->Free1_Str();
+        m.pust_Free1Str = sl->Free1_Str();
 
         CustStoreC1& c = *m.puob_CustStore;
         RetailPlan p;
@@ -738,8 +727,8 @@ qint32 pus_SetVisitLink(CustEntryH1& m, std::shared_ptr<Outside::LastVisitInfo>&
     try {
         if (!m.puob_SysParm || !m.puob_SysParm->UseLyra() || !Common::IsNumeric(m.pust_DenpyoNO))
             return 0;
-        auto visit = created(visitLink, Outside::kLastVisitInfo);
-        if (visit->Status() == -1)
+        Outside::LastVisitInfo& visit = byName(visitLink, Outside::kLastVisitInfo);
+        if (visit.Status() == -1)
             return -1;
         CustStoreC1& c = *m.puob_CustStore;
         QString tel = QStringLiteral("自宅:") + (c.HOME_TEL().isEmpty() ? QStringLiteral("データなし") : c.HOME_TEL()) +
@@ -752,9 +741,9 @@ qint32 pus_SetVisitLink(CustEntryH1& m, std::shared_ptr<Outside::LastVisitInfo>&
         if (pad > 0)
             staff += QString(pad, QLatin1Char(' '));
         staff += QStringLiteral("（後入力）");
-        visit->Connection = &cn;
-        return visit->PostVisit(c.STORE_CD(), c.KANJI_NM(), c.KANA_NM(), c.HOME_TEL().right(4), m.pust_DenpyoNO,
-                                QStringLiteral("02"), tel, staff) == -1
+        visit.Connection = &cn;
+        return visit.PostVisit(c.STORE_CD(), c.KANJI_NM(), c.KANA_NM(), c.HOME_TEL().right(4), m.pust_DenpyoNO,
+                               QStringLiteral("02"), tel, staff) == -1
                    ? -1
                    : 0;
     } catch (const Platform::ComError& e) {
@@ -775,17 +764,17 @@ qint32 pus_SetCustLink2(CustEntryH1& m, std::shared_ptr<Outside::CustLinkUpdate>
                         const QString& denpyoNo)
 {
     try {
-        auto link = created(custLink, Outside::kCustLinkUpdate);
-        link->Connection = &cn;
+        Outside::CustLinkUpdate& link = byName(custLink, Outside::kCustLinkUpdate);
+        link.Connection = &cn;
         CustStoreC1& c = *m.puob_CustStore;
-        link->KanaName = c.KANA_NM();
-        link->KanjiName = c.KANJI_NM();
-        link->Sex = QString::number(c.SEX());
-        link->Age = Common::IsDate(c.BIRTHDAY()) ? QString::number(c.Age()) : QString();
-        link->HomeTel = c.HOME_TEL();
-        link->ContactTel = c.CONTACT_TEL();
-        link->UniqueKey = c.UNIQUE_KEY();
-        return link->Update(m.pust_StoreCD, QStringLiteral("00"), denpyoNo) == -1 ? -1 : 0;
+        link.KanaName = c.KANA_NM();
+        link.KanjiName = c.KANJI_NM();
+        link.Sex = QString::number(c.SEX());
+        link.Age = Common::IsDate(c.BIRTHDAY()) ? QString::number(c.Age()) : QString();
+        link.HomeTel = c.HOME_TEL();
+        link.ContactTel = c.CONTACT_TEL();
+        link.UniqueKey = c.UNIQUE_KEY();
+        return link.Update(m.pust_StoreCD, QStringLiteral("00"), denpyoNo) == -1 ? -1 : 0;
     } catch (const Platform::ComError&) {
     } catch (const std::exception&) {
     }

@@ -39,11 +39,10 @@ namespace CustEntryLib::CustEntryH3 {
 // the last of the kind's sales), 1 no such slip or a slip without goods, -1
 // no slip reader, a failed read, a kind outside 1 to 4 or a failure
 // (shown), -2 another kind than asked, -3 the clerk declined to take a slip
-// already in the history again. Only 0 changes the customer object.
-//   free1: when given, receives the slip's free text 1 once the slip was
-//     read (the customer number the slip records); untouched otherwise.
-qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, qint32 historyNo,
-                         QString* free1 = nullptr);
+// already in the history again. Only 0 changes the customer object; a
+// slip read (whatever the answer after it) leaves its free text 1 in
+// m.pust_Free1Str.
+qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, qint32 historyNo);
 
 // Copies what the reception recorded for the slip number into the base
 // record, read by the reception reader of the slip the screens were opened

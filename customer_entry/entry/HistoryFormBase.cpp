@@ -930,6 +930,11 @@ bool HistoryFormBase::storeMissing(QLineEdit* store, bool headerUsed)
     return true;
 }
 
+bool HistoryFormBase::checkRefused(int answer)
+{
+    return answer == InputFieldCtl::ERR_LIMIT || answer == InputFieldCtl::ERR_NUMERIC;
+}
+
 bool HistoryFormBase::gridValuesPass(const std::vector<int>& cols,
                                      const std::function<InputFieldCtl::InputFieldU5*(int col)>& editorOf,
                                      const std::function<bool(const QString& cell)>& filled,

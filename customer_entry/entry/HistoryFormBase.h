@@ -348,6 +348,11 @@ protected:
     // With the add-in at a head office, a page whose header was filled in
     // without its store stops with 20086 and the focus on the store.
     bool storeMissing(QLineEdit* store, bool headerUsed);
+    // Whether an answer of a value field's check stops the checks before a
+    // page is left: a value out of the field's range, or one that is no
+    // number (it would be stored empty). A value off its step has shown
+    // the field's message and goes on.
+    static bool checkRefused(int answer);
     // Every filled cell of the grid through its column's editor check
     // (check: the verdict of the editor on its text); the first refused
     // cell takes the cursor and the grid the focus, and the answer is

@@ -84,7 +84,7 @@ QString money(const Ado::Field& f)
 } // namespace
 
 HistoryViewer::HistoryViewer(const QString& name, CustEntryH1& module, Design design)
-    : Platform::Screen(name, 15225, design.height)
+    : Platform::Screen(name, Platform::ClientArea{15225, design.height})
     , m(module)
     , d(std::move(design))
 {

@@ -87,7 +87,8 @@ void HitListF2::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
-HitListF1::HitListF1(QWidget* parent) : Platform::Screen(QStringLiteral("HitListF1"), 15270, 10725, parent)
+HitListF1::HitListF1(QWidget* parent)
+    : Platform::Screen(QStringLiteral("HitListF1"), Platform::ClientArea{15270, 10725}, parent)
 {
     setWindowTitle(QStringLiteral("該当者一覧"));
     keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));

@@ -27,6 +27,7 @@ private:
 enum : long {
     errInvalidArgument = 5,        // "Invalid procedure call or argument"
     errTypeMismatch = 13,
+    errFileNotFound = 53,
     errObjectNotSet = 91,          // "Object variable or With block variable not set"
     errInvalidUseOfNull = 94,
     errInvalidPropertyValue = 380, // "プロパティの値が不正です。"
@@ -38,6 +39,12 @@ enum : long {
 inline QString ObjectNotSetText()
 {
     return QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。");
+}
+
+// The runtime's own words for errFileNotFound: they name no file.
+inline QString FileNotFoundText()
+{
+    return QStringLiteral("ファイルが見つかりません。");
 }
 
 } // namespace Platform

@@ -49,7 +49,8 @@ int SysCommonC1::MSGDSP(const QVariant& code, const QVariant& buttons, const QSt
 
 int SysCommonC1::DBERRDSP(const QVariant& code, const Ado::Errors& errors, const QVariant& buttons,
                           const QString& source) {
-    const MessageEntry e = entryOf(code, "DBERRDSP");
+    // A display without a code shows the errors alone.
+    const MessageEntry e = MessageCatalogue::Normalise(code).isEmpty() ? MessageEntry{} : entryOf(code, "DBERRDSP");
     QString text = e.text;
     QStringList details;
     if (!source.isEmpty()) details << QStringLiteral("発生場所：") + source;
@@ -61,7 +62,8 @@ int SysCommonC1::DBERRDSP(const QVariant& code, const Ado::Errors& errors, const
         if (errObject && err.Number == m_errNumber && err.Description == m_errDescription) continue;
         details << QStringLiteral("%1 : %2").arg(err.Number).arg(err.Description);
     }
-    if (!details.isEmpty()) text += QStringLiteral("\n\n") + details.join(QLatin1Char('\n'));
+    if (!details.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + details.join(QLatin1Char('\n'));
     // Support staff read database errors from the log as well.
     qWarning().noquote() << "DBERRDSP" << e.code << source << details.join(QStringLiteral(" / "));
     // Titled with the program's title; the failing procedure is on its line.

@@ -34,7 +34,8 @@ public:
     virtual int MSGDSP(const QVariant& code, const QVariant& buttons = {}, const QString& title = {});
     // Shows a database error: the message under code, the source naming the
     // failing procedure ("Object.procedure"), the provider errors and the
-    // error set by ErrObject. Returns the answer.
+    // error set by ErrObject. Returns the answer. An empty code shows the
+    // errors alone; a code missing from the catalogue raises.
     virtual int DBERRDSP(const QVariant& code, const Ado::Errors& errors,
                          const QVariant& buttons = {}, const QString& source = {});
     // The current run-time error, handed over for the DBERRDSP that follows.

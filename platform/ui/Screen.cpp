@@ -149,19 +149,34 @@ bool IsWorkWindow(const QWidget* w)
     return (type == Qt::Window || type == Qt::Dialog) && !IsServiceBox(w);
 }
 
+// The size in twips is the window's with its frame, as a form's size always
+// was: the client area leaves room for the frame, so that a form of 1024 x
+// 768 pixels fits the counter screen with its title bar.
+QSize ClientOfOuter(int widthTwips, int heightTwips, const QWidget* parent)
+{
+    const QSize outer(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    return parent ? outer : ClientSize(outer);
+}
+
 } // namespace
 
 Screen::Screen(const QString& name, int widthTwips, int heightTwips, QWidget* parent)
+    : Screen(name, ClientOfOuter(widthTwips, heightTwips, parent), parent)
+{
+}
+
+Screen::Screen(const QString& name, ClientArea client, QWidget* parent)
+    : Screen(name, QSize(TwipsToPixels(client.widthTwips), TwipsToPixels(client.heightTwips)), parent)
+{
+}
+
+Screen::Screen(const QString& name, const QSize& client, QWidget* parent)
     : QWidget(parent)
     , m_keys(new FuncKeyBar(this))
 {
     MapWindowsFontNames();
     setObjectName(name);
-    // The size in twips is the window's with its frame, as a form's size
-    // always was: the client area leaves room for the frame, so that a form
-    // of 1024 x 768 pixels fits the counter screen with its title bar.
-    const QSize outer(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
-    setFixedSize(parent ? outer : ClientSize(outer));
+    setFixedSize(client);
     m_keys->setObjectName(QStringLiteral("Func"));
     m_keys->setGeometry(0, 0, width(), m_keys->sizeHint().height());
     connect(m_keys, &FuncKeyBar::KeyClick, this,

@@ -39,6 +39,13 @@ struct KeyCaption {
     QString caption;
 };
 
+// The size of a screen's client area in twips, for a screen whose design
+// gives the area inside the frame rather than the window's size.
+struct ClientArea {
+    int widthTwips;
+    int heightTwips;
+};
+
 class Screen : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +53,9 @@ public:
     // width and height in twips, of the window with its frame (a screen
     // placed inside another widget takes the whole size).
     Screen(const QString& name, int widthTwips, int heightTwips, QWidget* parent = nullptr);
+    // The same, sized by its client area: the window with its frame is
+    // larger by the frame.
+    Screen(const QString& name, ClientArea client, QWidget* parent = nullptr);
     ~Screen() override;
 
     FuncKeyBar* keyBar() const { return m_keys; }
@@ -131,6 +141,7 @@ protected:
     virtual void activatedAgain() {}
 
 private:
+    Screen(const QString& name, const QSize& client, QWidget* parent);
     QWidget* fieldOf(QWidget* w) const;
     void onFocusChanged(QWidget* old, QWidget* now);
     void movedUnderABox(QWidget* control);

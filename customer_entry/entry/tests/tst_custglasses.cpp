@@ -1,7 +1,7 @@
 // The eyeglass history as a clerk uses it, on both engines: opened from the
 // customer form's eyeglass tab, a prescription typed into the grid through
 // its overlay editors, pages added, moved through and deleted, a stored
-// power that is off its step stopping the save with the field's message,
+// power beyond its field's range stopping the save with the field's message,
 // and the save through the customer form read back from the tables. Then
 // the add-in hearing of the pages and goods lines of the eyeglass and the
 // contact-lens history, each with its own history kind; the history list
@@ -26,6 +26,7 @@
 #include "ComError.h"
 #include "FlexGrid.h"
 #include "FocusTakingMessages.h"
+#include "PointerNotingMessages.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
 #include "RecordLock.h"
@@ -228,6 +229,10 @@ private slots:
     void additionPageKeysFollowTheCompanysCheck();
     void firstExaminationOfAnOrderAnnouncedByTheWebOrderOnly_data();
     void firstExaminationOfAnOrderAnnouncedByTheWebOrderOnly();
+    void offStepValuesShowTheirMessageAndTheSaveGoesOn_data();
+    void offStepValuesShowTheirMessageAndTheSaveGoesOn();
+    void refusedNewPageShowsItsBoxUnderTheHourglass_data();
+    void refusedNewPageShowsItsBoxUnderTheHourglass();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -241,10 +246,10 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
                               "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
                Ado::Sql::Integer(kKey) + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
-    // A stored examination whose sphere is off the quarter step.
+    // A stored examination whose sphere is beyond the field's range.
     addExamination(cn);
     cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, GLS_S_1) "
-                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 1, 1.10)"));
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 1, 100.00)"));
 
     Platform::ScriptedMessageService messages;
     CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
@@ -276,17 +281,18 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
     QCOMPARE(g.text(QStringLiteral("lbl_KindName_1")), QStringLiteral("遠用"));
     QCOMPARE(g.text(QStringLiteral("lbl_KindName_2")), QStringLiteral("近用"));
-    QCOMPARE(grid->TextMatrix(0, 6), QStringLiteral("+1.10"));
+    QCOMPARE(grid->TextMatrix(0, 6), QStringLiteral("+100.00"));
     QCOMPARE(keys->ButtonCaption(12), QStringLiteral("12 中断"));
     QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2026/12/01"));
 
-    // The off-step sphere stops the save with the field's message; the
-    // form stays and key 1 is offered again.
+    // The sphere out of range stops the save with the field's message;
+    // the form stays and key 1 is offered again.
     messages.Clear();
     g.fkey(1);
     g.settle();
     QVERIFY(f6->isVisible());
     QCOMPARE(messages.Count(), 1);
+    QCOMPARE(messages.Last().text, QStringLiteral("-99.75～99.75の範囲で入力して下さい。"));
     QVERIFY(keys->ButtonEnabled(1));
     QCOMPARE(ends.size(), 0);
 
@@ -2721,6 +2727,175 @@ void tst_CustGlasses::firstExaminationOfAnOrderAnnouncedByTheWebOrderOnly()
     QCOMPARE(heard.heard, addIn);
     entry->Module().puob_AgateC1 = nullptr;
     entry->Module().puob_SysParm->setAddIn(false);
+    f6->close();
+    entry->Form()->close();
+}
+
+void tst_CustGlasses::offStepValuesShowTheirMessageAndTheSaveGoesOn_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("kigyo");
+    QTest::addColumn<QString>("stored");  // "kind:COLUMN=value" of the stored examination, or empty
+    QTest::addColumn<QString>("at");      // "row,col" of the grid, a field, or empty
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("saved");   // "kind:COLUMN=value" read back after key 01; empty: refused
+    QTest::addColumn<QString>("focus");   // where a refusal leaves the focus, with "row,col" for the grid
+    const QString step = QStringLiteral("0.25単位で入力して下さい。");
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](const char* name) { return &QTest::newRow(qPrintable(e + QLatin1Char(':') + QLatin1String(name))); };
+        // A stored sphere off the quarter step: its message, and the save.
+        *row("stored sphere 1.10") << e << "000001" << "1:GLS_S_1=1.10" << "" << "" << QStringList{step}
+                                   << "1:GLS_S_1=1.1" << "";
+        // Typed and left in its editor: the editor's message, then the
+        // cell's, and the value is saved as typed.
+        *row("typed sphere 110") << e << "000001" << "" << "0,6" << "110" << QStringList{step, step}
+                                 << "1:GLS_S_1=1.1" << "";
+        *row("addition 053, another company") << e << "000001" << "" << "0,9" << "053" << QStringList{step, step}
+                                              << "1:GLS_ADD_1=0.53" << "";
+        *row("addition 053, company 000011") << e << "000011" << "" << "0,9" << "053" << QStringList()
+                                             << "1:GLS_ADD_1=0.53" << "";
+        // Out of range stops: the stored addition of row 5 takes the
+        // grid's cursor, a naked sight keeps its field.
+        *row("stored addition 9.99 in row 5")
+            << e << "000001" << "3:GLS_ADD_2=9.99" << "" << "" << QStringList{"0～9.75の範囲で入力して下さい。"} << ""
+            << "txt_ADD 5,9";
+        *row("naked sight 300") << e << "000001" << "" << "txt_NomalSight_1" << "300"
+                                << QStringList{"0～2.55の範囲で入力して下さい。"} << "" << "txt_NomalSight_1";
+    }
+}
+
+// Key 01 checks every value on the page: one out of its field's range
+// stops the save with the field's message; one off the dioptre step shows
+// the field's message and the save goes on with it; under the company with
+// the extra additions an addition of 0.53 passes without a message.
+void tst_CustGlasses::offStepValuesShowTheirMessageAndTheSaveGoesOn()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, kigyo);
+    QFETCH(QString, stored);
+    QFETCH(QString, at);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, saved);
+    QFETCH(QString, focus);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("1"), kigyo);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    for (const char* kind : {"(43, 1, '遠用')", "(43, 2, '近用')", "(43, 3, '中近用')"})
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
+                   QLatin1String(kind));
+    addExamination(cn);
+    const QString key = Ado::Sql::Integer(kKey);
+    for (int kind : {1, 3})
+        cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1) "
+                                  "VALUES ('012', ") + key + QStringLiteral(", 1, ") + Ado::Sql::Integer(kind) + u')');
+    // "kind:COLUMN=value" as its kind, column and value.
+    auto parts = [](const QString& text) {
+        const int colon = text.indexOf(QLatin1Char(':'));
+        const int equals = text.indexOf(QLatin1Char('='));
+        return std::make_tuple(text.left(colon).toInt(), text.mid(colon + 1, equals - colon - 1), text.mid(equals + 1));
+    };
+    if (!stored.isEmpty()) {
+        const auto [kind, column, value] = parts(stored);
+        cn.Execute(QStringLiteral("UPDATE CGLASDTL SET ") + column + QStringLiteral(" = ") + Ado::Sql::Number(value) +
+                   QStringLiteral(" WHERE GLS_KIND1 = ") + Ado::Sql::Integer(kind));
+    }
+    Platform::ScriptedMessageService messages;
+    const auto entry = openCustomer(*db);
+    QSignalSpy ends(entry.get(), &CustEntryC1::ShowFormEnd);
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    auto* keys = f6->findChild<Platform::FuncKeyBar*>();
+    QVERIFY(grid && keys);
+    // The remarks make the page one the save writes.
+    g.focus(QStringLiteral("txt_Remarks"));
+    g.type(QStringLiteral("確認"));
+    if (at.contains(QLatin1Char(','))) {
+        grid->setRow(at.section(QLatin1Char(','), 0, 0).toInt());
+        grid->setCol(at.section(QLatin1Char(','), 1, 1).toInt());
+        g.focus(QStringLiteral("grd_Dosu"));
+    } else if (!at.isEmpty()) {
+        g.focus(at);
+    }
+    g.settle();
+    if (!typed.isEmpty())
+        g.type(typed);
+    messages.Clear();
+    g.fkey(1);
+    g.settle();
+    QStringList texts;
+    for (const auto& r : messages.Shown())
+        texts << r.text;
+    QCOMPARE(texts, shown);
+    const QString where = QStringLiteral(" WHERE GLS_UNIQUE_KEY = ") + key + QStringLiteral(" AND GLS_HISTORY_NO = 1");
+    if (saved.isEmpty()) {
+        QVERIFY(f6 && f6->isVisible());
+        QCOMPARE(ends.size(), 0);
+        QVERIFY(keys->ButtonEnabled(1));
+        const QStringList place = focus.split(QLatin1Char(' '));
+        QVERIFY2(g.hasFocus(place.first()), qPrintable(g.focusName()));
+        if (place.size() > 1) {
+            QCOMPARE(grid->Row(), place.at(1).section(QLatin1Char(','), 0, 0).toInt());
+            QCOMPARE(grid->Col(), place.at(1).section(QLatin1Char(','), 1, 1).toInt());
+        }
+        QCOMPARE(row(cn, QStringLiteral("SELECT GLS_REMARKS FROM CGLASBS") + where), QString());
+        f6->close();
+    } else {
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(row(cn, QStringLiteral("SELECT GLS_REMARKS FROM CGLASBS") + where), QStringLiteral("確認"));
+        const auto [kind, column, value] = parts(saved);
+        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM CGLASDTL") + where +
+                                     QStringLiteral(" AND GLS_KIND1 = ") + Ado::Sql::Integer(kind));
+        QVERIFY(!rs.Eof());
+        QCOMPARE(rs.Fields(0).Value().toDouble(), value.toDouble());
+    }
+    entry->Form()->close();
+}
+
+void tst_CustGlasses::refusedNewPageShowsItsBoxUnderTheHourglass_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");  // the code, or the field's own message
+    QTest::newRow("a date that is no date") << "txt_KenganDate" << "2003/02/30" << "11009";
+    QTest::newRow("a naked sight out of range") << "txt_NomalSight_1" << "300" << "0～2.55の範囲で入力して下さい。";
+}
+
+// Key 06 makes a new page under the hourglass from its first step: a
+// check that refuses shows its box under it, gives the normal pointer back
+// and makes no page.
+void tst_CustGlasses::refusedNewPageShowsItsBoxUnderTheHourglass()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    addExamination(cn);
+    ShopTest::PointerNotingMessages messages;
+    const auto entry = openCustomer(*db);
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    g.focus(field);
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    g.type(typed);
+    auto* keys = f6->findChild<Platform::FuncKeyBar*>();
+    QCOMPARE(keys->ButtonCaption(6), QStringLiteral("06 追加"));
+    g.fkey(6);
+    g.settle();
+    QCOMPARE(messages.Count(), 1);
+    QCOMPARE(messages.Last().code.isEmpty() ? messages.Last().text : messages.Last().code, shown);
+    QCOMPARE(messages.underHourglass, QList<bool>{true});
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+    QCOMPARE(entry->Module().puob_CustStore->GLASS()->Count(), 1);
     f6->close();
     entry->Form()->close();
 }

@@ -486,14 +486,13 @@ private slots:
         Fixture(cn);
         Platform::ScriptedMessageService msgs;
         Module mod(cn);
-        QString free1;
-        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, kGlasses, 1, 0, &free1), 0);
+        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, kGlasses, 1, 0), 0);
         QCOMPARE(msgs.Count(), 0);
         CustStoreC1& c = mod.c();
         QCOMPARE(c.GLASS()->Count(), 1);
         QCOMPARE(c.GlassCurrentPage(), 1);
         QCOMPARE(c.DENPYO_NO(), kGlasses);
-        QCOMPARE(free1, QStringLiteral("000000001234"));
+        QCOMPARE(mod.m.pust_Free1Str, QStringLiteral("000000001234"));
         QCOMPARE(mod.m.puob_SubLink->Tanto_cd_1(), QStringLiteral("0000007"));
         auto e = c.GLASS()->Item(1);
         QCOMPARE(e->HISTORY_NO(), 1);
@@ -574,6 +573,7 @@ private slots:
         Module mod(cn);
         QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, slip, 0, 0), 0);
         QCOMPARE(Describe(mod.c()), expected);
+        QCOMPARE(mod.m.pust_Free1Str, QStringLiteral("000000001234"));
         if (hochoki)
             QCOMPARE(mod.c().HOCHO()->Item(1)->AUDIOGRAM()->Count(), 1);
         else if (slip == kContact)
@@ -598,14 +598,18 @@ private slots:
         QTest::addColumn<QString>("held");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("free1");  // the free text 1 kept: that of every slip read
+        const QString read = QStringLiteral("000000001234");
+        const QString before = QStringLiteral("000000000777");
         for (const QString& e : ShopTest::engines()) {
-            QTest::newRow(qPrintable(e + ":no slip")) << e << "0129999999999" << 1 << kGlasses << 1 << "";
-            QTest::newRow(qPrintable(e + ":no goods")) << e << kEmpty << 1 << kGlasses << 1 << "";
-            QTest::newRow(qPrintable(e + ":other kind")) << e << kContact << 1 << kGlasses << -2 << "20048";
-            QTest::newRow(qPrintable(e + ":declined")) << e << kGlasses << 1 << kGlasses << -3 << "22006";
+            QTest::newRow(qPrintable(e + ":no slip")) << e << "0129999999999" << 1 << kGlasses << 1 << "" << before;
+            QTest::newRow(qPrintable(e + ":no goods")) << e << kEmpty << 1 << kGlasses << 1 << "" << read;
+            QTest::newRow(qPrintable(e + ":other kind")) << e << kContact << 1 << kGlasses << -2 << "20048" << read;
+            QTest::newRow(qPrintable(e + ":declined")) << e << kGlasses << 1 << kGlasses << -3 << "22006" << read;
             QTest::newRow(qPrintable(e + ":kind no number")) << e << kBadKind << 0 << kGlasses << -1
-                                                             << "13,型が一致しません。";
-            QTest::newRow(qPrintable(e + ":sale clash")) << e << kGlasses << 1 << "0120000000099" << -1 << "457,";
+                                                             << "13,型が一致しません。" << read;
+            QTest::newRow(qPrintable(e + ":sale clash"))
+                << e << kGlasses << 1 << "0120000000099" << -1 << "457," << read;
         }
     }
     void refusalsLeaveTheCustomerAsItWas()
@@ -615,12 +619,14 @@ private slots:
         QFETCH(QString, held);
         QFETCH(int, result);
         QFETCH(QString, shown);
+        QFETCH(QString, free1);
         SHOP_TEST_DB(db);
         ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
         Ado::Connection& cn = db->connection();
         Fixture(cn);
         Platform::ScriptedMessageService msgs;
         Module mod(cn);
+        mod.m.pust_Free1Str = QStringLiteral("000000000777");
         CustStoreC1& c = mod.c();
         // An examination carrying a slip, and a purchase record under the
         // number the next examination would take.
@@ -634,6 +640,7 @@ private slots:
         msgs.QueueAnswer(Platform::vbNo);
         QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, slip, kind, 0), result);
         QCOMPARE(Describe(c), before);
+        QCOMPARE(mod.m.pust_Free1Str, free1);
         if (shown.isEmpty()) {
             QCOMPARE(msgs.Count(), 0);
         } else {
@@ -988,6 +995,135 @@ private slots:
         QVERIFY(entry.Form()->isVisible());
         QCOMPARE(TableRows(cn, "SELECT COUNT(*) FROM CGLASBS"), QStringList{"0"});
         QCOMPARE(TableRows(cn, "SELECT CUBS_KANA_MEI FROM CBASE"), QStringList{"ﾔﾏﾀﾞ ﾊﾅｺ"});
+        entry.Form()->close();
+    }
+
+    // Each slip import keeps the slip's free text 1 for the screens; the
+    // customer form offers the customer number of the slip it was opened
+    // with once, as it first shows, and never one of a slip taken later on
+    // a history form: coming back from the other-goods history, which took
+    // a slip of another customer number, asks nothing, and the save keeps
+    // the number the clerk chose.
+    void laterSlipsOfferNoCustomerNumber_data() { ShopTest::addEngineRows(); }
+    void laterSlipsOfferNoCustomerNumber()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000011", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("UPDATE CBASE SET CUBS_CUSTOMER_NO = '000000000101' WHERE CUBS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey));
+        cn.Execute("UPDATE RTRANH SET TH_FREE1_STR = '000000005678' WHERE TH_INQ_NO = " + Ado::Sql::Text(kOther));
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        auto questions = [&] {
+            QStringList shown;
+            for (const auto& r : msgs.Shown())
+                if (r.code.isEmpty())
+                    shown << r.text;
+            return shown;
+        };
+        msgs.QueueAnswer(Platform::vbNo);
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        FormDriver f(entry.Form());
+        f.settle();
+        QCOMPARE(questions(), QStringList{QStringLiteral("元の顧客番号(000000000101)に\n"
+                                                         "販売より取得した顧客番号(000000001234)を上書きしますか？")});
+        QCOMPARE(entry.Module().pust_Free1Str, QStringLiteral("000000001234"));
+        const QString number = f.text(QStringLiteral("txt_CustomNO"));
+
+        auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+        QVERIFY(tabs);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
+        f.settle();
+        QWidget* f8 = topLevel(QStringLiteral("CustEntryF8"));
+        QVERIFY(f8);
+        QMetaObject::invokeMethod(f8->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+        FormDriver g(f8);
+        g.settle();
+        g.focus(QStringLiteral("txt_DenpyoNO"));
+        g.type(kOther);
+        g.enter();
+        g.settle();
+        QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), kOther);
+        QCOMPARE(entry.Module().pust_Free1Str, QStringLiteral("000000005678"));
+        auto* back = f8->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+        QVERIFY(back);
+        QTest::mouseClick(back, Qt::LeftButton, {}, back->tabRect(0).center());
+        f.settle();
+        QVERIFY(entry.Form()->isVisible());
+        QCOMPARE(questions().size(), 1);
+        QCOMPARE(f.text(QStringLiteral("txt_CustomNO")), number);
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(TableRows(cn, "SELECT CUBS_CUSTOMER_NO FROM CBASE WHERE CUBS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey)),
+                 QStringList{"000000000101"});
+        QCOMPARE(TableRows(cn, "SELECT CSALE_GOODS_NM FROM CSALE WHERE CSALE_KIND = 3 AND CSALE_UNIQUE_KEY = " +
+                                   Ado::Sql::Integer(kKey) + " ORDER BY CSALE_LINE_NO"),
+                 (QStringList{"眼鏡拭き", "液"}));
+    }
+
+    // The visit record and the slip's customer link of the save are made
+    // by their names through the screens' creation: one that cannot be
+    // made (its creator fails, or makes nothing) shows the creation's box
+    // titled "CreateObject Function"; the record's use of what was not made
+    // then fails in its own way (the visit record's database error box with
+    // the runtime's 91, the customer link silently), and the save stops
+    // with its code, keeping the form and writing nothing.
+    void saveLinksThatCannotBeMade_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("progId");
+        QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+        QTest::addColumn<QStringList>("boxes");
+        const QString cannot = QStringLiteral("オブジェクトを作成できません。");
+        for (const QString& e : ShopTest::engines()) {
+            const QStringList visit{"CreateObject Function", "dberror", "dberror 21010"};
+            const QStringList link{"CreateObject Function", "dberror 21009"};
+            QTest::newRow(qPrintable(e + ":visit record")) << e << Outside::kLastVisitInfo << cannot << visit;
+            QTest::newRow(qPrintable(e + ":visit record made nothing")) << e << Outside::kLastVisitInfo << QString() << visit;
+            QTest::newRow(qPrintable(e + ":customer link")) << e << Outside::kCustLinkUpdate << cannot << link;
+            QTest::newRow(qPrintable(e + ":customer link made nothing"))
+                << e << Outside::kCustLinkUpdate << QString() << link;
+        }
+    }
+    void saveLinksThatCannotBeMade()
+    {
+        QFETCH(QString, progId);
+        QFETCH(QString, cause);
+        QFETCH(QStringList, boxes);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1210, '1')");
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        Outside::RegisterCustomerLinks();
+        const std::shared_ptr<void> unmade = progId == Outside::kLastVisitInfo
+                                                 ? ShopTest::Unmakeable<Outside::LastVisitInfo>(progId, cause)
+                                                 : ShopTest::Unmakeable<Outside::CustLinkUpdate>(progId, cause);
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        FormDriver f(entry.Form());
+        f.settle();
+        QCOMPARE(msgs.Count(), 0);
+        f.fkey(1);
+        f.settle();
+        const QList<Platform::MessageRequest> shown = msgs.Shown();
+        QStringList seen;
+        for (const auto& r : shown)
+            seen << (r.kind == QLatin1String("dberror") ? (r.code.isEmpty() ? r.kind : r.kind + QLatin1Char(' ') + r.code) : r.title);
+        QCOMPARE(seen, boxes);
+        QCOMPARE(shown.first().text, QStringLiteral("429 : ") + ShopTest::UnmadeDescription(progId, cause));
+        if (progId == Outside::kLastVisitInfo)
+            QVERIFY2(shown.at(1).text.contains(QLatin1String("91")), qPrintable(shown.at(1).text));
+        QCOMPARE(ends.size(), 0);
+        QVERIFY(entry.Form()->isVisible());
+        QCOMPARE(TableRows(cn, "SELECT COUNT(*) FROM CGLASBS"), QStringList{"0"});
         entry.Form()->close();
     }
 
@@ -1349,14 +1485,19 @@ private slots:
         g.fkey(9);
         g.settle();
         QCOMPARE(c.GLASS()->Item(1)->YOBI3(), QString());
-        // A name that leads out of the goods folder is refused.
-        pictures->choice = QStringLiteral("../../etc/passwd");
-        g.fkey(9);
-        g.settle();
-        QCOMPARE(msgs.Count(), 1);
-        QVERIFY(msgs.Last().title.contains(QLatin1String("prs_PicSlt")));
-        QCOMPARE(c.GLASS()->Item(1)->YOBI3(), QString());
-        QCOMPARE(c.LYRA_KEY(), QStringLiteral("L77"));
+        // A name that leads out of the goods folder, or to no file, is
+        // refused with the runtime's file-not-found, which names no file.
+        for (const QString& choice : {QStringLiteral("../../etc/passwd"), QStringLiteral("0120000000077")}) {
+            msgs.Clear();
+            pictures->choice = choice;
+            g.fkey(9);
+            g.settle();
+            QCOMPARE(msgs.Count(), 1);
+            QCOMPARE(msgs.Last().title, QStringLiteral("CustEntryF6:prs_PicSlt Sub"));
+            QCOMPARE(msgs.Last().text, QStringLiteral("53 : ファイルが見つかりません。"));
+            QCOMPARE(c.GLASS()->Item(1)->YOBI3(), QString());
+            QCOMPARE(c.LYRA_KEY(), QStringLiteral("L77"));
+        }
         // The slip's goods picture: shown, the examination changed, the
         // outside-link key set aside.
         pictures->choice = kGlasses;

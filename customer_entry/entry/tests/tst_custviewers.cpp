@@ -27,6 +27,7 @@
 #include "SysCommon.h"
 #include "TestDb.h"
 #include "TabTitles.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -184,6 +185,8 @@ private slots:
     void eyeglassCodeFields();
     void everyReturnToAHistoryFormActivatesIt_data();
     void everyReturnToAHistoryFormActivatesIt();
+    void clientAreaHoldsTheNamesWhole_data();
+    void clientAreaHoldsTheNamesWhole();
 };
 
 void tst_CustViewers::glassesViewer()
@@ -779,4 +782,36 @@ void tst_CustViewers::everyReturnToAHistoryFormActivatesIt()
 }
 
 QTEST_MAIN(tst_CustViewers)
+void tst_CustViewers::clientAreaHoldsTheNamesWhole_data()
+{
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<int>("height");  // of the client area, in twips
+    QTest::newRow("eyeglasses and other goods") << "CustEntryF2" << 10695;
+    QTest::newRow("contact lenses") << "CustEntryF3" << 10710;
+}
+
+// The viewers' client area is as designed, 15225 twips wide: the customer's
+// names at its right edge show whole, and the window with its frame still
+// fits the counter screen.
+void tst_CustViewers::clientAreaHoldsTheNamesWhole()
+{
+    QFETCH(QString, viewer);
+    QFETCH(int, height);
+    Module mod;
+    std::unique_ptr<HistoryViewer> v;
+    if (viewer == QLatin1String("CustEntryF2"))
+        v = std::make_unique<CustEntryF2>(mod.m);
+    else
+        v = std::make_unique<CustEntryF3>(mod.m);
+    const QSize client(Platform::TwipsToPixels(15225), Platform::TwipsToPixels(height));
+    QCOMPARE(v->size(), client);
+    for (const char* name : {"lbl_KanaMei", "lbl_KanjiMei"}) {
+        auto* label = v->findChild<QLabel*>(QLatin1String(name));
+        QVERIFY(label);
+        QVERIFY2(v->rect().contains(label->geometry()), name);
+    }
+    const QRect room(0, 0, 1024, 768);
+    QCOMPARE(Platform::FittedGeometry(QRect(QPoint(0, 0), client), Platform::StandardFrame(), room).size(), client);
+}
+
 #include "tst_custviewers.moc"

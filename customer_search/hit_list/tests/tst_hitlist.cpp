@@ -547,6 +547,11 @@ void tst_HitList::listLoadsInTwoStagesAndHandsOverWithEnter()
     tick(f);
     QCOMPARE(g->Rows(), 24);
     QVERIFY(g->isEnabled());
+    // The window's client area is the designed one and holds the grid
+    // whole, widened for its scroll bar.
+    QCOMPARE(f->size(), QSize(Platform::TwipsToPixels(15270), Platform::TwipsToPixels(10725)));
+    QCOMPARE(g->width(), Platform::TwipsToPixels(13790));
+    QVERIFY(f->rect().contains(g->geometry()));
     QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("田中1"));
     QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("昭和55年04月12日"));
     QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("46"));

@@ -28,6 +28,7 @@ private slots:
     void unknownCodeRaises();
     void dberrdspShowsSourceErrorAndProviderErrors();
     void dberrdspSaysEachCauseOnce();
+    void dberrdspWithoutACodeShowsTheErrorsAlone();
     void factoryCreatesByNameAndTakesDoubles();
     void factoryMakesAnExtensionForItsInterface();
     void businessDateAndComputerName();
@@ -205,6 +206,22 @@ void TstMessageCatalogue::dberrdspSaysEachCauseOnce() {
     QVERIFY(text.contains(QStringLiteral("エラー：-2147217900 : Invalid column name 'X'.")));
     QVERIFY(text.contains(QStringLiteral("\n-2147217900 : Statement(s) could not be prepared.")));
     QVERIFY(text.contains(QStringLiteral("\n-2147217871 : Invalid column name 'X'.")));
+}
+
+// A display without a code (a failure that has no message of its own)
+// shows the error object and the connection's errors, and raises nothing.
+void TstMessageCatalogue::dberrdspWithoutACodeShowsTheErrorsAlone() {
+    Platform::ScriptedMessageService msgs;
+    SysCommonC1 sys;
+    Ado::Errors errs;
+    errs.Add(Ado::Error{-2147217871, "HYT00", QStringLiteral("Query timeout expired"), {}, false});
+    sys.setErrObject(Platform::ComError(Platform::errObjectNotSet, Platform::ObjectNotSetText()));
+    sys.DBERRDSP(QString(), errs, 0, QString());
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().kind, QStringLiteral("dberror"));
+    QCOMPARE(msgs.Last().code, QString());
+    QCOMPARE(msgs.Last().text, QStringLiteral("エラー：91 : ") + Platform::ObjectNotSetText() +
+                                   QStringLiteral("\n-2147217871 : Query timeout expired"));
 }
 
 namespace {

@@ -243,6 +243,13 @@ void tst_Screen::placesControlsFromTwips()
     QCOMPARE(f.size().grownBy(Platform::StandardFrame()), QSize(600, 400));
     QCOMPARE(f.b->geometry(), QRect(130, 120, 100, 24));
     QCOMPARE(f.findChild<QWidget*>(QStringLiteral("Func")), f.keyBar());
+    // A screen designed by its client area is that size, on its own or
+    // inside another widget; its window with the frame is larger.
+    const Platform::Screen byClient(QStringLiteral("ClientF1"), Platform::ClientArea{9000, 6000});
+    QCOMPARE(byClient.size(), QSize(600, 400));
+    QWidget host;
+    const Platform::Screen inside(QStringLiteral("ClientF2"), Platform::ClientArea{9000, 6000}, &host);
+    QCOMPARE(inside.size(), QSize(600, 400));
 }
 
 // A form of 1024 x 768 pixels (15360 x 11520 twips) is that size with its
