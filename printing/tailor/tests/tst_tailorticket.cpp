@@ -15,6 +15,7 @@
 #include "TestDb.h"
 
 #include "Clock.h"
+#include "Conversions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,7 +118,7 @@ public:
         t.Oazukari = Yen(20000);
         t.Otsuri = Yen(5000);
         t.Print_Flag = 0;
-        t.Gyoumu = gyoumu;
+        t.setGyoumu(gyoumu);
         t.TranH = tranH;
         t.TranM = tranM;
         t.Kanji_name = name;
@@ -164,6 +165,8 @@ private slots:
     void initTestCase();
     void eachLayoutPrintsTheSlip_data();
     void eachLayoutPrintsTheSlip();
+    void businessCodeGivenAsText_data();
+    void businessCodeGivenAsText();
     void paymentLayoutRules_data();
     void paymentLayoutRules();
     void stampStatementFollowsTheThreshold_data();
@@ -296,6 +299,59 @@ void tst_TailorTicket::eachLayoutPrintsTheSlip()
         QDir().mkpath(out);
         RenderImage(printed.jobs[0][0], 150).save(out + "/" + layout + ".png");
     }
+}
+
+void tst_TailorTicket::businessCodeGivenAsText_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("error");       // raised by the let; 0 none
+    QTest::addColumn<QString>("heading");  // of the voucher then printed; empty: none printed
+    struct Row { const char* tag; const char* code; int error; const char* heading; };
+    const Row rows[] = {
+        {"01", "01", 0, "お買上票／保証書"},
+        {"1 without its zero", "1", 0, "お買上票／保証書"},
+        {"23 in blanks", " 23 ", 0, "お買上票／保証書"},
+        {"07", "07", 0, "お仕立てカード"},
+        {"05 has no voucher", "05", 0, ""},
+        // A refused code leaves the one held before ("02").
+        {"letters", "ab", 13, "お仕立てカード"},
+        {"empty", "", 13, "お仕立てカード"},
+        {"a fraction", "1.5", 13, "お仕立てカード"},
+        {"beyond 32 bits", "2147483648", 6, "お仕立てカード"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const Row& r : rows)
+            QTest::newRow(qPrintable(e + ":" + r.tag)) << e << QString::fromUtf8(r.code) << r.error
+                                                       << QString::fromUtf8(r.heading);
+}
+
+// The business code is taken as a number when it is set: a code that is no
+// whole number is refused there, to the caller, and the voucher and the
+// receipt go by the number.
+void tst_TailorTicket::businessCodeGivenAsText()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, code);
+    QFETCH(int, error);
+    QFETCH(QString, heading);
+    Fixture f(db.get());
+    Platform::ScriptedMessageService msgs;
+    Printed printed;
+    TailorTicketC1 t(QStringLiteral("counter-1"));
+    f.fill(t, QStringLiteral("02"));
+    int raised = 0;
+    try {
+        t.setGyoumu(code);
+    } catch (const Common::ValueError& e) {
+        raised = int(e.Number());
+    }
+    QCOMPARE(raised, error);
+    t.PrintReport();
+    QVERIFY2(msgs.Codes().isEmpty(), qPrintable(msgs.Codes().join(',')));
+    QCOMPARE(printed.jobs.size(), heading.isEmpty() ? 0 : 1);
+    if (!heading.isEmpty())
+        QCOMPARE(printed.item(QStringLiteral("lblMidashi"))->Text, heading);
 }
 
 void tst_TailorTicket::paymentLayoutRules_data()
@@ -672,13 +728,13 @@ void tst_TailorTicket::receiptPrintsTheSavedDeposit()
     t.PrintReport_Ryosyu(QStringLiteral("1001"));
     QVERIFY(PrintCapture::Squeeze(printed.text(1)).contains(QStringLiteral("\\8,000")));
     // An order slip searches the order kinds.
-    t.Gyoumu = QStringLiteral("07");
+    t.setGyoumu(QStringLiteral("07"));
     t.PrintReport_Ryosyu();
     QVERIFY(PrintCapture::Squeeze(printed.text(2)).contains(QStringLiteral("\\9,999")));
     QVERIFY(msgs.Codes().isEmpty());
 
     // No saved deposit of the slip: nothing prints, and the clerk is told.
-    t.Gyoumu = QStringLiteral("01");
+    t.setGyoumu(QStringLiteral("01"));
     t.InqNo = QStringLiteral("0010000099999");
     t.PrintReport_Ryosyu();
     QCOMPARE(printed.jobs.size(), 3);
