@@ -185,6 +185,7 @@ private slots:
     void terminalProcessesPrintingAtOnce();
     void receiptPrintsTheSavedDeposit_data() { ShopTest::addEngineRows(); }
     void receiptPrintsTheSavedDeposit();
+    void companyReceiptStatesTheStampDuty();
     void layoutMarginsFollowTheParameters_data() { ShopTest::addEngineRows(); }
     void layoutMarginsFollowTheParameters();
     void previewClosesOnF12AndPrintsFromItsTool();
@@ -757,13 +758,41 @@ void tst_TailorTicket::receiptPrintsTheSavedDeposit()
     QCOMPARE(t.LayoutName(), QStringLiteral("TailorTicketR5_1"));
     QCOMPARE(printed.jobs.size(), 4);
     text = PrintCapture::Squeeze(printed.text(3));
-    for (const QString& s : {QStringLiteral("東京都千代田区丸の内ビル"), QStringLiteral("印紙税申告納"), QStringLiteral("\\3,000")})
+    for (const QString& s : {QStringLiteral("東京都千代田区丸の内ビル"), QStringLiteral("印紙税申告納"),
+                             QStringLiteral("付につき"), QStringLiteral("仙台北"), QStringLiteral("税務署承認済"),
+                             QStringLiteral("\\3,000")})
         QVERIFY2(text.contains(s), qPrintable(s + " not in:\n" + text));
     const QString out = qEnvironmentVariable("SHOP_REPORT_OUT");
     if (!out.isEmpty() && db->engineName() == QLatin1String("sqlite")) {
         RenderImage(printed.jobs[0][0], 150).save(out + "/TailorTicketR5.png");
         RenderImage(printed.jobs[3][0], 150).save(out + "/TailorTicketR5_1.png");
     }
+}
+
+// The printed stamp-duty statement of the company receipt: what stands in
+// its box, line by line, and nothing of it on the other receipt.
+void tst_TailorTicket::companyReceiptStatesTheStampDuty()
+{
+    const auto statement = [](const QString& layout) {
+        QStringList out;
+        QList<const Control*> inBox;
+        TailorTicketR report(layout);
+        for (const auto& c : report.Detail().Controls())
+            if (c->Kind() == ControlKind::Label && c->Left < 1250 && c->Top >= 3550 && c->Top < 4750)
+                inBox << c.get();
+        std::sort(inBox.begin(), inBox.end(), [](const Control* a, const Control* b) {
+            return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
+        });
+        for (const Control* c : inBox)
+            out << c->Name() + QLatin1Char('=') + c->Text;
+        return out;
+    };
+    QCOMPARE(statement(QStringLiteral("TailorTicketR5_1")),
+             (QStringList{QStringLiteral("Label15=印 紙 税 申 告 納"), QStringLiteral("Label16=付 に つ き"),
+                          QStringLiteral("Label18=仙"), QStringLiteral("Label19=台"), QStringLiteral("Label23=北"),
+                          QStringLiteral("Label17=税 務 署 承 認 済")}));
+    QCOMPARE(statement(QStringLiteral("TailorTicketR5")),
+             (QStringList{QStringLiteral("Label4=収入"), QStringLiteral("Label14=印紙")}));
 }
 
 void tst_TailorTicket::layoutMarginsFollowTheParameters()
