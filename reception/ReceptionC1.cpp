@@ -116,22 +116,24 @@ void ReceptionC1::Show(int inMenu, const QString& stTenpo, double doUnique, int 
             int ret = 0;
             emit ShowEnd(ret);
         });
+        // The screen is prepared before any connection: its contact classes
+        // come from the free-item definitions on their own connection.
+        PrsFormInit();
         int connected = -1;
         if (boHonbuSrc) {
             connected = m_module.PufDBconnect(2);
             if (connected == 0) {
-                PrsFormInit();
+                staffOnLibraryConnection();
                 PrsFormEdit(stTaTenpo);
                 m_module.prs_DBclose();
                 connected = m_module.PufDBconnect(1);
                 // The screen works on the shop database from here on.
-                for (MasterCtlU4* s : {m_form->txtYTanto, m_form->txtTanto})
-                    s->setConnection(m_module.cn.get());
+                staffOnLibraryConnection();
             }
         } else {
             connected = m_module.PufDBconnect(1);
             if (connected == 0) {
-                PrsFormInit();
+                staffOnLibraryConnection();
                 PrsFormEdit(stTenpo);
             }
         }
@@ -148,11 +150,15 @@ void ReceptionC1::Show(int inMenu, const QString& stTenpo, double doUnique, int 
     }
 }
 
+void ReceptionC1::staffOnLibraryConnection()
+{
+    for (MasterCtlU4* s : {m_form->txtYTanto, m_form->txtTanto})
+        s->setConnection(m_module.cn.get());
+}
+
 void ReceptionC1::PrsFormInit()
 {
     ReceptionF1& f = *m_form;
-    for (MasterCtlU4* s : {f.txtYTanto, f.txtTanto})
-        s->setConnection(m_module.cn.get());
     PrfSetCntCls();
     static const QHash<int, QString> captions = {{1, QStringLiteral("予約登録")},
                                                  {2, QStringLiteral("来店登録")},
@@ -197,7 +203,7 @@ void ReceptionC1::PrfSetCntCls()
         return;
     QList<ContactClass> entries;
     int defaultCode = 0;
-    if (!m_parts.contactClasses(m_module.cn.get(), entries, defaultCode))
+    if (!m_parts.contactClasses(entries, defaultCode))
         return;
     QComboBox* list = m_form->cmbCntCls;
     list->clear();
@@ -361,8 +367,6 @@ void ReceptionC1::PrsSetReception()
         }
     }
     f.txtRemarks->setText(r.Remarks);
-    if (!f.txtYTanto->CD_Text().isEmpty())
-        f.txtYTanto->CodeRefresh();
 }
 
 } // namespace ReceptionLib

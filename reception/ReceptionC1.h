@@ -40,6 +40,8 @@ signals:
 
 private:
     void PrsFormInit();
+    // The staff fields look their codes up on the library connection.
+    void staffOnLibraryConnection();
     void PrfSetCntCls();
     void PrsFormEdit(const QString& shop);
     void PrsSetCustomer(const QString& shop);

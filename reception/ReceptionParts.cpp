@@ -170,10 +170,11 @@ ReceptionParts DefaultParts()
     p.custInfoReader = [] { return std::make_unique<RowCustInfoReader>(); };
     p.lastVisitInfo = [] { return std::make_unique<NoVisitPosting>(); };
     // The contact classes are free item 5: its code list, and the code its
-    // definition names as the default (none when the item is not defined).
-    p.contactClasses = [](Ado::Connection* cn, QList<ContactClass>& entries, int& defaultCode) {
+    // definition names as the default (none when the item is not defined),
+    // from the shop database of the settings, whichever database the
+    // reception then reads its customer from.
+    p.contactClasses = [](QList<ContactClass>& entries, int& defaultCode) {
         SlipFreeCtl::MasterLibFreeDef defs;
-        defs.setConnection(cn);
         if (defs.ReadyState() == -1)
             return false;
         defaultCode = defs.GetFreeItem(5) == 0 ? defs.DefaultCode() : 0;

@@ -66,9 +66,11 @@ struct ReceptionParts {
     std::function<std::unique_ptr<ReceptMaster>(const QString& shop)> receptMaster;
     std::function<std::unique_ptr<CustInfoReader>()> custInfoReader;
     std::function<std::unique_ptr<LastVisitInfo>()> lastVisitInfo;
-    // Entries of the contact-class list and the default code; false when the
+    // Entries of the contact-class list and the default code, read by the
+    // free-item definitions on a connection of their own (the reception
+    // has none open yet when it fills the list); false when the
     // definitions cannot be read (the list stays as it is).
-    std::function<bool(Ado::Connection* cn, QList<ContactClass>& entries, int& defaultCode)> contactClasses;
+    std::function<bool(QList<ContactClass>& entries, int& defaultCode)> contactClasses;
     // The system parameters and the XML exporter, each made by the save
     // that uses it, and the family purchase totals, made with the screen
     // (key 6 shows them). A maker raises when its component cannot be made.

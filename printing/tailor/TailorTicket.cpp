@@ -209,7 +209,7 @@ void TailorTicketC1::PrintReport()
 qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
 {
     std::optional<Platform::Hourglass> hourglass(std::in_place);
-    const Group group = GroupOf(Common::CLng(Gyoumu));
+    const Group group = GroupOf(m_gyoumu);
     if (group == Group::None) return 1;
     const bool r6 = r.Name == QLatin1String("TailorTicketR6");
     const bool r2 = r.Name == QLatin1String("TailorTicketR2");
@@ -509,7 +509,7 @@ qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
                 if (!rs.IsNull(QString::fromUtf8(c))) address += Txt(rs, QString::fromUtf8(c));
             r[QStringLiteral("lbl_ADRS")].Text = address;
         }
-        const bool sale = GroupOf(Common::CLng(Gyoumu)) == Group::Sale;
+        const bool sale = GroupOf(m_gyoumu) == Group::Sale;
         const std::optional<QString> cash = VoucherRead::DepositCash(*m_cn, termcd, InqNo, sale, key);
         if (!cash) return 1;
         r[QStringLiteral("lbl_SLIP_DATE")].Text = Common::Clock::Now().toString(QStringLiteral("yyyy年MM月dd日"));

@@ -310,13 +310,16 @@ void TailorTicketR::buildReceipt()
         // The printed stamp-duty statement in its box.
         d.AddLine(QStringLiteral("Line2"), 100, 3550, 1250, 3550);
         d.AddLine(QStringLiteral("Line3"), 100, 4750, 1250, 4750);
+        // Four lines: the approving tax office stands on the third, one
+        // character to a label, spaced as the lines around it.
         Styled(d.AddLabel(QStringLiteral("Label15"), QStringLiteral("印 紙 税 申 告 納"), 120, 3600, 1100, 220), 6);
         Styled(d.AddLabel(QStringLiteral("Label16"), QStringLiteral("付 に つ き"), 120, 3830, 1100, 220), 6);
-        Styled(d.AddLabel(QStringLiteral("Label17"), QStringLiteral("青葉"), 120, 4060, 500, 220), 6);
-        Styled(d.AddLabel(QStringLiteral("Label18"), QStringLiteral("税"), 620, 4060, 200, 220), 6);
-        Styled(d.AddLabel(QStringLiteral("Label19"), QStringLiteral("務"), 820, 4060, 200, 220), 6);
-        Styled(d.AddLabel(QStringLiteral("Label23"), QStringLiteral("署"), 1020, 4060, 200, 220), 6);
-        Styled(d.AddLabel(QStringLiteral("Label24"), QStringLiteral("承 認 済"), 120, 4290, 1100, 220), 6);
+        const char* office[] = {"Label18", "Label19", "Label23"};
+        for (int i = 0; i < 3; ++i)
+            Styled(d.AddLabel(QString::fromUtf8(office[i]), QStringLiteral("仙台北").mid(i, 1), 120 + i * 180, 4060,
+                              180, 220),
+                   6);
+        Styled(d.AddLabel(QStringLiteral("Label17"), QStringLiteral("税 務 署 承 認 済"), 120, 4290, 1100, 220), 6);
     } else {
         // The place for the revenue stamp.
         d.AddLine(QStringLiteral("Line2"), 100, 3550, 1250, 3550);

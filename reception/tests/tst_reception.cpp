@@ -268,7 +268,7 @@ struct Fixture {
         ReceptionParts p = DefaultParts();
         p.visitSlip = [log = slip] { return std::make_unique<SlipDouble>(log); };
         p.lastVisitInfo = [this] { return std::make_unique<PostingDouble>(&posting, &postingPointer); };
-        p.contactClasses = [](Ado::Connection*, QList<ContactClass>& entries, int& def) {
+        p.contactClasses = [](QList<ContactClass>& entries, int& def) {
             entries = {{1, QStringLiteral("自宅")}, {2, QStringLiteral("勤務先")}, {3, QStringLiteral("携帯")}};
             def = 1;
             return true;
@@ -362,7 +362,7 @@ void putInto(FormDriver& d, const QString& name, const QString& text)
 
 // Keeps a reservation row of its own (number, name, flag).
 void storeRow(Ado::Connection& cn, const QString& no, const QString& name, int flg, int procKbn = 1,
-              double customer = 0)
+              double customer = 0, const QString& receptClark = {})
 {
     ReceptionValues v;
     v.store = QStringLiteral("001");
@@ -378,6 +378,11 @@ void storeRow(Ado::Connection& cn, const QString& no, const QString& name, int f
     v.rsvDate = QStringLiteral("2026/12/20");
     v.rsvTime = QStringLiteral("10:30");
     v.rsvClark = QStringLiteral("0000003");
+    if (!receptClark.isEmpty()) {
+        v.comeDate = QStringLiteral("2026/12/21");
+        v.comeTime = QStringLiteral("11:00");
+        v.receptClark = receptClark;
+    }
     v.today = QDate::currentDate();
     cn.Execute(InsertText(no, v, false));
 }
@@ -507,7 +512,10 @@ private slots:
     void keysFourSixAndTwelve();
     void keySixShowsTheFamilyTotals_data();
     void keySixShowsTheFamilyTotals();
+    void customerFromHeadOffice_data() { ShopTest::addEngineRows(); }
     void customerFromHeadOffice();
+    void staffOfAReceptionShown_data();
+    void staffOfAReceptionShown();
     void startLine_data();
     void startLine();
     void birthSelectedOnEntry();
@@ -940,12 +948,74 @@ void tst_Reception::opensInEveryMenuAndKind()
         QCOMPARE((menu == 1 ? f->txtYoteiDT : f->txtRaitenDT)->Text(), today());
     if (mode == 2 || mode == 4) {
         QCOMPARE(f->txtYoteiDT->Text(), QStringLiteral("2026/12/20"));
-        QCOMPARE(f->txtYTanto->NM_Text(), QStringLiteral("山田 太郎"));
+        // The reservation's staff by code alone, as the reception keeps it.
+        QCOMPARE(f->txtYTanto->CD_Text() + QLatin1Char('/') + f->txtYTanto->NM_Text(), QStringLiteral("0000003/"));
         if (menu != 1)
             QCOMPARE(f->txtRaitenDT->Text(), today());
     }
     d.fkey(12);
     QVERIFY(!c.module().cn);
+}
+
+void tst_Reception::staffOfAReceptionShown_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("flg");           // the stored row: 1 reservation, 2 visit
+    QTest::addColumn<QString>("receptClark");  // the visit's staff, with its date; none: no visit yet
+    QTest::addColumn<QString>("planned");   // reservation staff: "code/name"
+    QTest::addColumn<QString>("visit");     // receiving staff, visit date and time
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* tag, int menu, int mode, int flg, const char* clark, const char* planned,
+                             const QString& visit) {
+            QTest::newRow(qPrintable(e + QLatin1Char(' ') + QLatin1String(tag)))
+                << e << menu << mode << flg << QString::fromUtf8(clark) << QString::fromUtf8(planned) << visit;
+        };
+        const QString now = QStringLiteral("/|") + today() + QStringLiteral("|now");
+        row("reservation changed", 1, 2, 1, "", "0000003/", QStringLiteral("/||"));
+        row("visit changed", 2, 2, 2, "0000004", "0000003/", QStringLiteral("0000004/佐藤 花子|2026/12/21|11:00"));
+        row("visit without its date", 2, 2, 1, "", "0000003/", now);
+        row("reservation becomes a visit", 4, 4, 1, "", "0000003/", now);
+        row("visit of menu 5", 5, 2, 2, "0000004", "0000003/", QStringLiteral("0000004/佐藤 花子|2026/12/21|11:00"));
+    }
+}
+
+// An existing reception shows the reservation's staff by its code, as it is
+// kept; the staff of a visit already made shows with the name.
+void tst_Reception::staffOfAReceptionShown()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, menu);
+    QFETCH(int, mode);
+    QFETCH(int, flg);
+    QFETCH(QString, receptClark);
+    QFETCH(QString, planned);
+    QFETCH(QString, visit);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
+    Platform::ScriptedMessageService msgs;
+    storeRow(db->connection(), QStringLiteral("25"), QStringLiteral("予約　花子"), flg, 1, 0, receptClark);
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, menu, mode, 0, QStringLiteral("25"));
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QCOMPARE(f->txtYTanto->CD_Text() + QLatin1Char('/') + f->txtYTanto->NM_Text(), planned);
+    QCOMPARE(f->txtYoteiDT->Text(), QStringLiteral("2026/12/20"));
+    QString time = f->txtRaitenTM->text();
+    if (visit.endsWith(QLatin1String("|now")) && QTime::fromString(time, QStringLiteral("hh:mm")).isValid())
+        time = QStringLiteral("now");
+    QCOMPARE(QStringList({f->txtTanto->CD_Text() + QLatin1Char('/') + f->txtTanto->NM_Text(), f->txtRaitenDT->Text(),
+                          time})
+                 .join(QLatin1Char('|')),
+             visit);
+    QCOMPARE(msgs.Codes(), QStringList());
+    d.fkey(12);
 }
 
 void tst_Reception::startLine_data()
@@ -1695,15 +1765,29 @@ void tst_Reception::keySixShowsTheFamilyTotals()
 void tst_Reception::customerFromHeadOffice()
 {
     // Head office knows the customer under shop 002; the shop database does
-    // not: the screen is filled from head office and saves to the shop.
-    auto shop = ShopTest::TestDb::sqlite(false);
-    auto office = ShopTest::TestDb::sqlite(true);
-    office->connection().Execute(QStringLiteral("UPDATE CBASE SET CUBS_STORE_NO = '002' WHERE CUBS_UNIQUE_KEY = 900001"));
+    // not: the screen is filled from head office and saves to the shop. The
+    // contact classes are the shop's own (the free-item definitions read
+    // the shop database), not head office's.
+    QFETCH(QString, engine);
+    auto shop = ShopTest::TestDb::forEngine(engine, false);
+    auto office = ShopTest::TestDb::forEngine(engine, true);
+    if (!shop || !office)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    office->connection().Execute(QStringLiteral("UPDATE CBASE SET CUBS_STORE_NO = '002', CUBS_CONNECT_TEL = "
+                                                "'03-5555-6666', CUBS_CONNECT_KBN = 2 WHERE CUBS_UNIQUE_KEY = 900001"));
+    shop->connection().Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_DEFAULT_CD) "
+                                              "VALUES (5, '連絡先区分', 1, 1)"));
+    for (const auto& [code, name] : {std::pair{1, "店の自宅"}, std::pair{2, "店の勤務先"}})
+        shop->connection().Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (5, ") +
+                                   Ado::Sql::Integer(code) + QStringLiteral(", ") +
+                                   Ado::Sql::Text(QString::fromUtf8(name)) + QStringLiteral(")"));
     ShopTest::TestSettings settings(shop->connectionString(), office->connectionString());
     settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
     Platform::ScriptedMessageService msgs;
     Fixture fx;
-    ReceptionC1 c(fx.parts());
+    ReceptionParts parts = fx.parts();
+    parts.contactClasses = DefaultParts().contactClasses;
+    ReceptionC1 c(parts);
     bool honbu = true;
     QString other = QStringLiteral("002");
     c.Show(2, QStringLiteral("001"), 900001, 1, QString(), honbu, other);
@@ -1712,9 +1796,15 @@ void tst_Reception::customerFromHeadOffice()
     FormDriver d(f);
     d.settle();
     QCOMPARE(f->txtName->text(), QStringLiteral("田中　一郎"));
+    QStringList classes;
+    for (int i = 0; i < f->cmbCntCls->count(); ++i)
+        classes << f->cmbCntCls->itemText(i);
+    QCOMPARE(classes, (QStringList{QStringLiteral("店の自宅"), QStringLiteral("店の勤務先")}));
+    QCOMPARE(f->cmbCntCls->currentText(), QStringLiteral("店の勤務先"));
     d.fkey(7);
     QCOMPARE(msgs.Codes(), QStringList());
-    QCOMPARE(shop->count(QStringLiteral("URECEPT")), 1L);
+    QCOMPARE(rows(shop->connection(), QStringLiteral("SELECT RC_NAME, RC_CONNECT_TEL, RC_CONNECT_CLS FROM URECEPT")),
+             QStringList{QStringLiteral("田中　一郎|03-5555-6666|2")});
     QCOMPARE(office->count(QStringLiteral("URECEPT")), 0L);
 }
 

@@ -1372,7 +1372,7 @@ void SlipEntryF1::prs_PrintTicket()
     ticket->Oazukari = Currency::FromInteger(ocxKaikei->Mny(7));
     ticket->Otsuri = Currency::FromInteger(ocxKaikei->Mny(8));
     ticket->Print_Flag = 0;
-    ticket->Gyoumu = m_h.pust_Gyoumu;
+    ticket->setGyoumu(m_h.pust_Gyoumu);
     ticket->TranH = TranH;
     ticket->TranM = TranM;
     ticket->Kanji_name = ocxCustom->Kanji_name();

@@ -15,6 +15,7 @@
 #include "TestDb.h"
 
 #include "Clock.h"
+#include "Conversions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,7 +119,7 @@ public:
         t.Oazukari = Yen(20000);
         t.Otsuri = Yen(5000);
         t.Print_Flag = 0;
-        t.Gyoumu = gyoumu;
+        t.setGyoumu(gyoumu);
         t.TranH = tranH;
         t.TranM = tranM;
         t.Kanji_name = name;
@@ -165,6 +166,8 @@ private slots:
     void initTestCase();
     void eachLayoutPrintsTheSlip_data();
     void eachLayoutPrintsTheSlip();
+    void businessCodeGivenAsText_data();
+    void businessCodeGivenAsText();
     void paymentLayoutRules_data();
     void paymentLayoutRules();
     void stampStatementFollowsTheThreshold_data();
@@ -183,6 +186,7 @@ private slots:
     void terminalProcessesPrintingAtOnce();
     void receiptPrintsTheSavedDeposit_data() { ShopTest::addEngineRows(); }
     void receiptPrintsTheSavedDeposit();
+    void companyReceiptStatesTheStampDuty();
     void layoutMarginsFollowTheParameters_data() { ShopTest::addEngineRows(); }
     void layoutMarginsFollowTheParameters();
     void previewClosesOnF12AndPrintsFromItsTool();
@@ -297,6 +301,59 @@ void tst_TailorTicket::eachLayoutPrintsTheSlip()
         QDir().mkpath(out);
         RenderImage(printed.jobs[0][0], 150).save(out + "/" + layout + ".png");
     }
+}
+
+void tst_TailorTicket::businessCodeGivenAsText_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("error");       // raised by the let; 0 none
+    QTest::addColumn<QString>("heading");  // of the voucher then printed; empty: none printed
+    struct Row { const char* tag; const char* code; int error; const char* heading; };
+    const Row rows[] = {
+        {"01", "01", 0, "お買上票／保証書"},
+        {"1 without its zero", "1", 0, "お買上票／保証書"},
+        {"23 in blanks", " 23 ", 0, "お買上票／保証書"},
+        {"07", "07", 0, "お仕立てカード"},
+        {"05 has no voucher", "05", 0, ""},
+        // A refused code leaves the one held before ("02").
+        {"letters", "ab", 13, "お仕立てカード"},
+        {"empty", "", 13, "お仕立てカード"},
+        {"a fraction", "1.5", 13, "お仕立てカード"},
+        {"beyond 32 bits", "2147483648", 6, "お仕立てカード"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const Row& r : rows)
+            QTest::newRow(qPrintable(e + ":" + r.tag)) << e << QString::fromUtf8(r.code) << r.error
+                                                       << QString::fromUtf8(r.heading);
+}
+
+// The business code is taken as a number when it is set: a code that is no
+// whole number is refused there, to the caller, and the voucher and the
+// receipt go by the number.
+void tst_TailorTicket::businessCodeGivenAsText()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, code);
+    QFETCH(int, error);
+    QFETCH(QString, heading);
+    Fixture f(db.get());
+    Platform::ScriptedMessageService msgs;
+    Printed printed;
+    TailorTicketC1 t(QStringLiteral("counter-1"));
+    f.fill(t, QStringLiteral("02"));
+    int raised = 0;
+    try {
+        t.setGyoumu(code);
+    } catch (const Common::ValueError& e) {
+        raised = int(e.Number());
+    }
+    QCOMPARE(raised, error);
+    t.PrintReport();
+    QVERIFY2(msgs.Codes().isEmpty(), qPrintable(msgs.Codes().join(',')));
+    QCOMPARE(printed.jobs.size(), heading.isEmpty() ? 0 : 1);
+    if (!heading.isEmpty())
+        QCOMPARE(printed.item(QStringLiteral("lblMidashi"))->Text, heading);
 }
 
 void tst_TailorTicket::paymentLayoutRules_data()
@@ -679,13 +736,13 @@ void tst_TailorTicket::receiptPrintsTheSavedDeposit()
     t.PrintReport_Ryosyu(QStringLiteral("1001"));
     QVERIFY(PrintCapture::Squeeze(printed.text(1)).contains(QStringLiteral("\\8,000")));
     // An order slip searches the order kinds.
-    t.Gyoumu = QStringLiteral("07");
+    t.setGyoumu(QStringLiteral("07"));
     t.PrintReport_Ryosyu();
     QVERIFY(PrintCapture::Squeeze(printed.text(2)).contains(QStringLiteral("\\9,999")));
     QVERIFY(msgs.Codes().isEmpty());
 
     // No saved deposit of the slip: nothing prints, and the clerk is told.
-    t.Gyoumu = QStringLiteral("01");
+    t.setGyoumu(QStringLiteral("01"));
     t.InqNo = QStringLiteral("0010000099999");
     t.PrintReport_Ryosyu();
     QCOMPARE(printed.jobs.size(), 3);
@@ -708,13 +765,41 @@ void tst_TailorTicket::receiptPrintsTheSavedDeposit()
     QCOMPARE(t.LayoutName(), QStringLiteral("TailorTicketR5_1"));
     QCOMPARE(printed.jobs.size(), 4);
     text = PrintCapture::Squeeze(printed.text(3));
-    for (const QString& s : {QStringLiteral("東京都千代田区丸の内ビル"), QStringLiteral("印紙税申告納"), QStringLiteral("\\3,000")})
+    for (const QString& s : {QStringLiteral("東京都千代田区丸の内ビル"), QStringLiteral("印紙税申告納"),
+                             QStringLiteral("付につき"), QStringLiteral("仙台北"), QStringLiteral("税務署承認済"),
+                             QStringLiteral("\\3,000")})
         QVERIFY2(text.contains(s), qPrintable(s + " not in:\n" + text));
     const QString out = qEnvironmentVariable("SHOP_REPORT_OUT");
     if (!out.isEmpty() && db->engineName() == QLatin1String("sqlite")) {
         RenderImage(printed.jobs[0][0], 150).save(out + "/TailorTicketR5.png");
         RenderImage(printed.jobs[3][0], 150).save(out + "/TailorTicketR5_1.png");
     }
+}
+
+// The printed stamp-duty statement of the company receipt: what stands in
+// its box, line by line, and nothing of it on the other receipt.
+void tst_TailorTicket::companyReceiptStatesTheStampDuty()
+{
+    const auto statement = [](const QString& layout) {
+        QStringList out;
+        QList<const Control*> inBox;
+        TailorTicketR report(layout);
+        for (const auto& c : report.Detail().Controls())
+            if (c->Kind() == ControlKind::Label && c->Left < 1250 && c->Top >= 3550 && c->Top < 4750)
+                inBox << c.get();
+        std::sort(inBox.begin(), inBox.end(), [](const Control* a, const Control* b) {
+            return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
+        });
+        for (const Control* c : inBox)
+            out << c->Name() + QLatin1Char('=') + c->Text;
+        return out;
+    };
+    QCOMPARE(statement(QStringLiteral("TailorTicketR5_1")),
+             (QStringList{QStringLiteral("Label15=印 紙 税 申 告 納"), QStringLiteral("Label16=付 に つ き"),
+                          QStringLiteral("Label18=仙"), QStringLiteral("Label19=台"), QStringLiteral("Label23=北"),
+                          QStringLiteral("Label17=税 務 署 承 認 済")}));
+    QCOMPARE(statement(QStringLiteral("TailorTicketR5")),
+             (QStringList{QStringLiteral("Label4=収入"), QStringLiteral("Label14=印紙")}));
 }
 
 void tst_TailorTicket::layoutMarginsFollowTheParameters()

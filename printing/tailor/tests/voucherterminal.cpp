@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     Platform::ScriptedMessageService messages;
     for (int i = 0; i < rounds; ++i) {
         TailorTicketLib::TailorTicketC1 ticket(terminal);
-        ticket.Gyoumu = QStringLiteral("01");
+        ticket.setGyoumu(QStringLiteral("01"));
         ticket.Kanji_name = customer;
         ticket.InqNo = inq;
         ticket.TranH = tranH;
