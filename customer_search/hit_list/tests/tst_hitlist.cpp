@@ -331,7 +331,9 @@ void tst_HitList::theWindowIsPlacedWhenItLoads()
     HitListF1* f = list.listWindow();
     QVERIFY(f->isVisible());
     QCOMPARE(f->pos(), QPoint(0, 0));
-    f->move(120, 80);
+    // The window fills the screen's width: the clerk can move it down only.
+    const QPoint moved(0, 80);
+    f->move(moved);
     chooseFirst(f);
     QCOMPARE(entry->calls.size(), 1);
     QVERIFY(!f->isVisible());
@@ -339,7 +341,7 @@ void tst_HitList::theWindowIsPlacedWhenItLoads()
     entry->start = false;
     list.Show();
     QVERIFY(f->isVisible());
-    QCOMPARE(f->pos(), QPoint(120, 80));
+    QCOMPARE(f->pos(), moved);
     Platform::Testing::FormDriver(f).fkey(12);
     QVERIFY(!f->isVisible());
     entry->start = true;
