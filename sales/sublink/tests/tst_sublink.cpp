@@ -231,6 +231,30 @@ private slots:
         QCOMPARE(msgs.Count(), 0);
     }
 
+    // Journal numbers follow the slip's line numbers, and reversal numbers
+    // the rows they take back, also after a line was rewritten (a
+    // correction) and a journal row marked as sent.
+    void journalNumbersFollowTheSlip_data() { ShopTest::addEngineRows(); }
+    void journalNumbersFollowTheSlip()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), {}, "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn, "1");
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "01", 1, "S1", {{"01", "01", "LENS", "レンズ", 1, 500}, {"05", "06", "CONS", "枠", 2, 6000}});
+        cn.Execute("UPDATE RTRANM SET TM_QTY = 1 WHERE TM_LINE_NO = 1");
+        SubLinkLib::SubLinkC2 link;
+        link.setConnect_obj(&cn);
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01"), qint16(0));
+        cn.Execute("UPDATE IZTRN SET SOSIN_FLG = '1' WHERE ZTRN_NO = '012000000001'");
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01", 1), qint16(0));
+        QCOMPARE(Rows(cn), (QStringList{"012000000001 11 LENS 1 500 0 レンズ", "012000000002 11 CONS 2 6000 1 O'Frame",
+                                        "012000000003 11 LENS -1 -500 0 レンズ",
+                                        "012000000004 11 CONS -2 -6000 1 O'Frame"}));
+        QCOMPARE(msgs.Count(), 0);
+    }
+
     // Failures the save must roll back on: goods no reader knows on a
     // stock-managed line, a line without a goods code, a failing stock
     // update. Each is reported once and answers -1.
