@@ -58,6 +58,10 @@ SubLinkC2::SubLinkC2()
     m_goods = Outside::CreateNamed<Outside::MasterLibC1>(Outside::kMasterLibC1);
     m_msg = std::make_unique<SysCommon::SysCommonC1>();
     m_date = std::make_unique<SysCommon::SysCommonC3>();
+    m_parms = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    // An unreadable parameter leaves the mode empty: no companion rows.
+    m_parms->GetSysParm(4120);
+    m_consignment = m_parms->NAIYO();
 }
 
 SubLinkC2::~SubLinkC2() = default;
@@ -68,18 +72,6 @@ void SubLinkC2::setConnect_obj(Ado::Connection* cn)
     m_numbers->setConnection(cn);
     m_items->setConnection(cn);
     m_goods->setConnection(cn);
-}
-
-const QString& SubLinkC2::consignmentMode()
-{
-    if (!m_consignmentRead) {
-        SysCommon::SysCommonC2 parameters;
-        parameters.setConnection(m_cn);
-        parameters.GetSysParm(4120);
-        m_consignment = parameters.NAIYO();
-        m_consignmentRead = true;
-    }
-    return m_consignment;
 }
 
 qint16 SubLinkC2::ZaikoUpd(const QString& storeCd, const QString& storeSubCd, const QString& inqNo,
