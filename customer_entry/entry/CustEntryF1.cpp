@@ -1893,13 +1893,24 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
         m_familyKey = {};
         return;
     }
-    if (c.FAMILY_KBN() == QLatin1String("2") && m_familyKey)
-        return;
-    if (m.pulg_SyoriKBN == kbn_Sairai && c.FAMILY_KBN() == QLatin1String("1") && c.FAMILY_CNT() > 0) {
-        msg(QStringLiteral("20027"));
+    // What the database holds decides, not the customer as it was read: a
+    // representative who has gained members since cannot become a member.
+    try {
+        const auto stored = CustEntryRecords::StoredFamilyKind(*m_cn, c.UniqueKey());
+        if (stored && stored->kbn == QLatin1String("1") && stored->cnt > 0) {
+            msg(QStringLiteral("20027"));
+            back();
+            return;
+        }
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportDbError(QStringLiteral("11001"),
+                               Runtime::DbErrorSource(objectName(), QStringLiteral("cmb_FamilyKBN_Click")),
+                               m_cn->errors(), e, 0, m.puob_Message);
         back();
         return;
     }
+    if (c.FAMILY_KBN() == QLatin1String("2") && m_familyKey)
+        return;
     // The kanji surname is what the name holds before its full-width blank.
     if (c.FAMILY_KBN() != QLatin1String("2") && !txt_KanjiNM->text().isEmpty() &&
         !txt_KanjiNM->text().contains(QChar(0x3000))) {

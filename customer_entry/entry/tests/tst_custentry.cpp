@@ -862,10 +862,20 @@ void tst_CustEntry::deletionRefusedWithoutReferrerCheck()
     QCOMPARE(t.ends.size(), 1);
     t.ends.clear();
 
+    // A deleted customer still names this one as referrer: 20084 as well,
+    // nothing deleted.
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_YOBI3) "
+                              "VALUES ('012', 6, 2, 1200000001)"));
+    messages.Clear();
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Delete, emMeiboYobi, QString());
+    FormDriver(t.form()).fkey(3);
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20084")});
+    QVERIFY(base(cn, kFirstKey).endsWith(QLatin1String("|0")));
+    cn.Execute(QStringLiteral("DELETE FROM CBASE WHERE CUBS_UNIQUE_KEY = 6"));
+
     // Another customer names this one as referrer: 20084, nothing deleted.
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_YOBI3) "
                               "VALUES ('012', 5, 0, 1200000001)"));
-    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Delete, emMeiboYobi, QString());
     FormDriver(t.form()).fkey(3);
     QCOMPARE(messages.Codes().last(), QStringLiteral("20084"));
 
