@@ -1,5 +1,8 @@
 #include "CustEntryC3.h"
 
+#include "Conversions.h"
+#include "NumericText.h"
+
 #include "ComError.h"
 #include "CustEntryH2.h"
 #include "CustEntryH4.h"
@@ -31,10 +34,10 @@ void CustEntryC3::prs_GetGTPARM()
         Outside::RegisterCustomerLinks();
         const auto parm = CustEntryH2::CreateObject<Outside::QuartziteC1>(Outside::kQuartziteC1);
         if (parm->GetKigyoParm(2030) == 0) {
+            // Any numeric text counts ("16.0" is item 16), rounded as a
+            // whole number; anything else leaves the rule off.
             const QString v = parm->NAIYO().trimmed();
-            bool ok = false;
-            const qint32 n = v.toInt(&ok);
-            m_newestFreeNo = ok ? n : 0;
+            m_newestFreeNo = Common::IsNumeric(v) ? Common::CLng(v) : 0;
         }
     } catch (const Platform::ComError& e) {
         m_newestFreeNo = 0;

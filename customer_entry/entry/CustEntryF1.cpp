@@ -989,7 +989,7 @@ void CustEntryF1::prs_SetDisplayFree1()
             text = Common::IsNumeric(v) ? grouped(v) : QStringLiteral("0");
         } else if (kind == QLatin1String("2")) {
             text = QStringLiteral("0");
-            name = grouped(v.isEmpty() ? QStringLiteral("0") : v);
+            name = Common::IsNumeric(v) ? grouped(v) : QStringLiteral("0");
         } else if (kind == QLatin1String("3")) {
             if (Common::IsNumeric(v)) {
                 text = Common::Format(v, QStringLiteral("0000"));

@@ -4868,9 +4868,11 @@ void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
     QVERIFY2(shown() == (outOfReach ? QStringLiteral("CustEntryF1:txt_KanaNM_KeyPress Event|") + failure
                                     : QStringLiteral("顧客登録|21090")),
              qPrintable(boxes.join(QStringLiteral(" / "))));
-    // Still a new registration, the picked customer neither shown nor held.
+    // Still a new registration, the picked customer neither shown nor held;
+    // the Enter ends there, the clerk still on the kana name.
     QCOMPARE(entry.Form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（新規）"));
     QCOMPARE(d.text(QStringLiteral("txt_KanjiNM")), QString());
+    QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
     QVERIFY(entry.UNIQUE_KEY() != 101);
     messages.SetDefaultAnswer(Platform::vbYes);
     d.fkey(12);

@@ -158,6 +158,9 @@ void tst_CustEntrySettings::previousVisitItem_data()
     QTest::newRow("0") << QStringLiteral("0") << 0 << false;
     QTest::newRow("-1") << QStringLiteral("-1") << -1 << false;
     QTest::newRow("text") << QStringLiteral("ab") << 0 << false;
+    QTest::newRow("16.0") << QStringLiteral("16.0") << 16 << true;
+    QTest::newRow("2.5 rounds to even") << QStringLiteral("2.5") << 2 << true;
+    QTest::newRow("0.4") << QStringLiteral("0.4") << 0 << false;
 }
 
 void tst_CustEntrySettings::previousVisitItem()
