@@ -782,6 +782,19 @@ void tst_CustEntryKeys::referrerListShowsReferrals()
     QCOMPARE(picks.shown, shown);
     QCOMPARE(messages.Codes().filter(QStringLiteral("11001")), QStringList());
     QCOMPARE(t.ends.size(), 3);
+
+    // The list cannot read the referrers: the clerk is told, the form stays.
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME COLUMN CUBS_YOBI3 TO CUBS_YOBI3_X"));
+    d.fkey(10);
+    d.settle();
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME COLUMN CUBS_YOBI3_X TO CUBS_YOBI3"));
+    QCOMPARE(messages.Codes().filter(QStringLiteral("11001")), QStringList{QStringLiteral("11001")});
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(picks.shown, shown);
+    d.fkey(12);
+    QCOMPARE(t.ends.size(), 4);
 }
 
 void tst_CustEntryKeys::pictureFollowsTheHistoryScreens()
