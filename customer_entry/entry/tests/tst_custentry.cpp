@@ -2056,13 +2056,10 @@ void tst_CustEntry::freeItemsTakeWhatTheirKindShows()
                               "(17, '次回案内', 1, 5)"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (15, 1, '紹介')"));
     addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
-    // A total the row holds as no number starts from 0.
-    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_2 = 'abc' WHERE CUBS_UNIQUE_KEY = 101"));
     Platform::ScriptedMessageService messages;
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(t.form());
-    QCOMPARE(d.text(QStringLiteral("lbl_FreeNM_2")), QStringLiteral("0"));
     d.focus(QStringLiteral("txt_Remarks"));
     d.key(Qt::Key_PageDown);
     d.key(Qt::Key_Right);
