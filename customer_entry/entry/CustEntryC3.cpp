@@ -1,9 +1,7 @@
 #include "CustEntryC3.h"
 
-#include "Conversions.h"
-#include "NumericText.h"
-
 #include "ComError.h"
+#include "Conversions.h"
 #include "CustEntryH2.h"
 #include "CustEntryH4.h"
 #include "CustomerLinks.h"
@@ -34,10 +32,9 @@ void CustEntryC3::prs_GetGTPARM()
         Outside::RegisterCustomerLinks();
         const auto parm = CustEntryH2::CreateObject<Outside::QuartziteC1>(Outside::kQuartziteC1);
         if (parm->GetKigyoParm(2030) == 0) {
-            // Any numeric text counts ("16.0" is item 16), rounded as a
-            // whole number; anything else leaves the rule off.
-            const QString v = parm->NAIYO().trimmed();
-            m_newestFreeNo = Common::IsNumeric(v) ? Common::CLng(v) : 0;
+            // Its Long when the value is numeric text, else 0.
+            const std::optional<double> n = Common::NumericValue(parm->NAIYO());
+            m_newestFreeNo = n ? Common::CLng(*n) : 0;
         }
     } catch (const Platform::ComError& e) {
         m_newestFreeNo = 0;
