@@ -4872,7 +4872,9 @@ void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
     // the Enter ends there, the clerk still on the kana name.
     QCOMPARE(entry.Form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（新規）"));
     QCOMPARE(d.text(QStringLiteral("txt_KanjiNM")), QString());
-    QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
+    // (the window's own focus: the list over it may leave none active)
+    QVERIFY(entry.Form()->focusWidget());
+    QCOMPARE(entry.Form()->focusWidget()->objectName(), QStringLiteral("txt_KanaNM"));
     QVERIFY(entry.UNIQUE_KEY() != 101);
     messages.SetDefaultAnswer(Platform::vbYes);
     d.fkey(12);
