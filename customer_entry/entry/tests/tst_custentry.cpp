@@ -862,10 +862,20 @@ void tst_CustEntry::deletionRefusedWithoutReferrerCheck()
     QCOMPARE(t.ends.size(), 1);
     t.ends.clear();
 
+    // A deleted customer still names this one as referrer: 20084 as well,
+    // nothing deleted.
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_YOBI3) "
+                              "VALUES ('012', 6, 2, 1200000001)"));
+    messages.Clear();
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Delete, emMeiboYobi, QString());
+    FormDriver(t.form()).fkey(3);
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20084")});
+    QVERIFY(base(cn, kFirstKey).endsWith(QLatin1String("|0")));
+    cn.Execute(QStringLiteral("DELETE FROM CBASE WHERE CUBS_UNIQUE_KEY = 6"));
+
     // Another customer names this one as referrer: 20084, nothing deleted.
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_YOBI3) "
                               "VALUES ('012', 5, 0, 1200000001)"));
-    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Delete, emMeiboYobi, QString());
     FormDriver(t.form()).fkey(3);
     QCOMPARE(messages.Codes().last(), QStringLiteral("20084"));
 
@@ -4858,9 +4868,13 @@ void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
     QVERIFY2(shown() == (outOfReach ? QStringLiteral("CustEntryF1:txt_KanaNM_KeyPress Event|") + failure
                                     : QStringLiteral("顧客登録|21090")),
              qPrintable(boxes.join(QStringLiteral(" / "))));
-    // Still a new registration, the picked customer neither shown nor held.
+    // Still a new registration, the picked customer neither shown nor held;
+    // the Enter ends there, the clerk still on the kana name.
     QCOMPARE(entry.Form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（新規）"));
     QCOMPARE(d.text(QStringLiteral("txt_KanjiNM")), QString());
+    // (the window's own focus: the list over it may leave none active)
+    QVERIFY(entry.Form()->focusWidget());
+    QCOMPARE(entry.Form()->focusWidget()->objectName(), QStringLiteral("txt_KanaNM"));
     QVERIFY(entry.UNIQUE_KEY() != 101);
     messages.SetDefaultAnswer(Platform::vbYes);
     d.fkey(12);
