@@ -786,7 +786,9 @@ bool SlipGoodsU1::prf_ZaikoChk(const QString& GoodsCd, const QString& ItemCd, co
         return false;
     const int side = RlKbn.isEmpty() ? ryougan : int(num(RlKbn));
     const double needed = side == 1 ? 2 : 1;
-    auto& stock = *m_outside.stock;
+    // One reader for this check, let go at its end; one that cannot be
+    // made goes to the handler of the key, and no line is added.
+    StockCheckCall stock;
     if (stock.Connect() != 0)
         return false;
     bool noRecord = false;
