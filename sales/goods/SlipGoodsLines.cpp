@@ -379,8 +379,10 @@ void SlipGoodsU1::prs_SyubetuList(const QString& Code, const QString& Pattern)
     prob_Meisai.GetAll(Code, qint16(num(Pattern)));
     const int n = prob_Meisai.Count();
     if (prf_TaxKbnMix() == u"0" || prin_TaxFlg == 1)
-        for (int i = 0; i < n; ++i)
-            listAdd(prob_Meisai.MeisaiNM(i + 1), int(num(prob_Meisai.MeisaiCD(i + 1))));
+        for (int i = 1; i <= n; ++i) {
+            const auto k = qint16(i);
+            listAdd(prob_Meisai.MeisaiNM(k), int(num(prob_Meisai.MeisaiCD(k))));
+        }
 }
 
 QString SlipGoodsU1::prf_TaxKbnMix() const

@@ -1424,6 +1424,43 @@ private slots:
         QCOMPARE(fresh.HyojiMny, Yen(0));
     }
 
+    // An entry of a kind list by its Integer index from 1: outside the
+    // list the code is empty and the name raises the collection's error.
+    void lineKindListEntries_data()
+    {
+        static_assert(std::is_same_v<decltype(&SlipGoodsC1::MeisaiCD), QString (SlipGoodsC1::*)(qint16) const>);
+        static_assert(std::is_same_v<decltype(&SlipGoodsC1::MeisaiNM), QString (SlipGoodsC1::*)(qint16) const>);
+        QTest::addColumn<qint16>("index");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");   // empty: the name raises
+        QTest::newRow("first") << qint16(1) << "1" << "レンズ両眼";
+        QTest::newRow("last") << qint16(3) << "3" << "レンズ左";
+        QTest::newRow("zero") << qint16(0) << "" << "";
+        QTest::newRow("one past the last") << qint16(4) << "" << "";
+        QTest::newRow("negative") << qint16(-1) << "" << "";
+    }
+    void lineKindListEntries()
+    {
+        QFETCH(qint16, index);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        SlipGoodsC1 c1;
+        c1.setConnection(&cn());
+        QCOMPARE(c1.GetAll(QStringLiteral("02"), 1), 0);
+        QCOMPARE(c1.Count(), 3);
+        QCOMPARE(c1.MeisaiCD(index), code);
+        QString read;
+        const auto raised = ShopTest::Raised([&] { read = c1.MeisaiNM(index); });
+        if (!name.isEmpty()) {
+            QVERIFY(!raised);
+            QCOMPARE(read, name);
+            return;
+        }
+        QVERIFY(raised);
+        QCOMPARE(raised->Number(), 9L);
+        QCOMPARE(raised->Description(), QStringLiteral("インデックスが有効範囲にありません。"));
+    }
+
     // The control on a slip form's width with lines and the discount kinds
     // offered, for a look: $SLIPGOODS_SHOT names the file.
     void screenshot()
