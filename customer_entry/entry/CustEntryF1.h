@@ -95,6 +95,8 @@ public:
     // failed (ReturnValue -1; the form then closes at its first showing).
     bool Load();
     qint32 ReturnValue() const { return pulg_ReturnValue; }
+    // Closes the loaded form as every closing does; Unload follows.
+    void UnloadForm() { unload(); }
     // The open tab.
     int currentTab() const;
 
@@ -257,6 +259,7 @@ private:
     void prs_SameNameFamily();
     void prfm_FeldsparC1_funcMuchCbaseListEnd();
     void closeSameNameList();
+    void prs_SameNameListLoad();
     // Key 10: the referrer list, or the add-in window when there is one.
     void prs_Nephrite();
     void prs_Addin();
