@@ -514,8 +514,6 @@ private slots:
     void keySixShowsTheFamilyTotals();
     void customerFromHeadOffice_data() { ShopTest::addEngineRows(); }
     void customerFromHeadOffice();
-    void staffOfAReceptionShown_data();
-    void staffOfAReceptionShown();
     void startLine_data();
     void startLine();
     void birthSelectedOnEntry();
@@ -869,17 +867,30 @@ void tst_Reception::opensInEveryMenuAndKind_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("label");   // reception number shown, "-" hidden
     QTest::addColumn<QString>("name");
+    // Reception 25 is a reservation, or with a receiving staff code a visit
+    // made on 2026/12/21 at 11:00; "visit" is what the visit group then
+    // shows: staff code/name, date, time ("now" for the current time).
+    QTest::addColumn<QString>("receptClark");
+    QTest::addColumn<QString>("visit");
+    const QString none = QStringLiteral("/||");
+    const QString now = QStringLiteral("/|") + today() + QStringLiteral("|now");
+    const QString visited = QStringLiteral("0000004/佐藤 花子|2026/12/21|11:00");
     for (const QString& e : ShopTest::engines()) {
         const QByteArray n = e.toLatin1();
-        QTest::newRow(n + " 1/0") << e << 1 << 0 << "予約登録" << "txtName" << "-" << "";
-        QTest::newRow(n + " 1/1") << e << 1 << 1 << "予約登録" << "txtYoteiDT" << "-" << "田中　一郎";
-        QTest::newRow(n + " 1/2") << e << 1 << 2 << "予約登録" << "txtYoteiDT" << "-" << "予約　花子";
-        QTest::newRow(n + " 2/0") << e << 2 << 0 << "来店登録" << "txtName" << "-" << "";
-        QTest::newRow(n + " 2/1") << e << 2 << 1 << "来店登録" << "txtRaitenDT" << "-" << "田中　一郎";
-        QTest::newRow(n + " 2/2") << e << 2 << 2 << "来店登録" << "txtRaitenDT" << "25" << "予約　花子";
-        QTest::newRow(n + " 4/4") << e << 4 << 4 << "予約来店登録" << "txtName" << "1000000000001" << "予約　花子";
-        QTest::newRow(n + " 5/0") << e << 5 << 0 << "来店登録" << "txtName" << "-" << "";
-        QTest::newRow(n + " 5/4") << e << 5 << 4 << "来店登録" << "txtName" << "25" << "予約　花子";
+        QTest::newRow(n + " 1/0") << e << 1 << 0 << "予約登録" << "txtName" << "-" << "" << "" << none;
+        QTest::newRow(n + " 1/1") << e << 1 << 1 << "予約登録" << "txtYoteiDT" << "-" << "田中　一郎" << "" << none;
+        QTest::newRow(n + " 1/2") << e << 1 << 2 << "予約登録" << "txtYoteiDT" << "-" << "予約　花子" << "" << none;
+        QTest::newRow(n + " 2/0") << e << 2 << 0 << "来店登録" << "txtName" << "-" << "" << "" << now;
+        QTest::newRow(n + " 2/1") << e << 2 << 1 << "来店登録" << "txtRaitenDT" << "-" << "田中　一郎" << "" << now;
+        QTest::newRow(n + " 2/2") << e << 2 << 2 << "来店登録" << "txtRaitenDT" << "25" << "予約　花子" << "" << now;
+        QTest::newRow(n + " 2/2 visited") << e << 2 << 2 << "来店登録" << "txtRaitenDT" << "25" << "予約　花子"
+                                          << "0000004" << visited;
+        QTest::newRow(n + " 4/4") << e << 4 << 4 << "予約来店登録" << "txtName" << "1000000000001" << "予約　花子"
+                                  << "" << now;
+        QTest::newRow(n + " 5/0") << e << 5 << 0 << "来店登録" << "txtName" << "-" << "" << "" << none;
+        QTest::newRow(n + " 5/2 visited") << e << 5 << 2 << "来店登録" << "txtRaitenDT" << "25" << "予約　花子"
+                                          << "0000004" << visited;
+        QTest::newRow(n + " 5/4") << e << 5 << 4 << "来店登録" << "txtName" << "25" << "予約　花子" << "" << now;
     }
 }
 
@@ -892,13 +903,16 @@ void tst_Reception::opensInEveryMenuAndKind()
     QFETCH(QString, focus);
     QFETCH(QString, label);
     QFETCH(QString, name);
+    QFETCH(QString, receptClark);
+    QFETCH(QString, visit);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
     if (!db)
         QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
     ShopTest::TestSettings settings(db->connectionString());
     settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
     Platform::ScriptedMessageService msgs;
-    storeRow(db->connection(), QStringLiteral("25"), QStringLiteral("予約　花子"), 1);
+    storeRow(db->connection(), QStringLiteral("25"), QStringLiteral("予約　花子"), receptClark.isEmpty() ? 1 : 2, 1, 0,
+             receptClark);
     Fixture fx;
     ReceptionC1 c(fx.parts());
     ReceptionF1* f = show(c, menu, mode, mode == 1 ? 900001 : 0, mode >= 2 ? QStringLiteral("25") : QString());
@@ -948,65 +962,10 @@ void tst_Reception::opensInEveryMenuAndKind()
         QCOMPARE((menu == 1 ? f->txtYoteiDT : f->txtRaitenDT)->Text(), today());
     if (mode == 2 || mode == 4) {
         QCOMPARE(f->txtYoteiDT->Text(), QStringLiteral("2026/12/20"));
-        // The reservation's staff by code alone, as the reception keeps it.
+        // The reservation's staff by code alone, as the reception keeps it;
+        // the staff of a visit made shows with the name.
         QCOMPARE(f->txtYTanto->CD_Text() + QLatin1Char('/') + f->txtYTanto->NM_Text(), QStringLiteral("0000003/"));
-        if (menu != 1)
-            QCOMPARE(f->txtRaitenDT->Text(), today());
     }
-    d.fkey(12);
-    QVERIFY(!c.module().cn);
-}
-
-void tst_Reception::staffOfAReceptionShown_data()
-{
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<int>("menu");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("flg");           // the stored row: 1 reservation, 2 visit
-    QTest::addColumn<QString>("receptClark");  // the visit's staff, with its date; none: no visit yet
-    QTest::addColumn<QString>("planned");   // reservation staff: "code/name"
-    QTest::addColumn<QString>("visit");     // receiving staff, visit date and time
-    for (const QString& e : ShopTest::engines()) {
-        const auto row = [&](const char* tag, int menu, int mode, int flg, const char* clark, const char* planned,
-                             const QString& visit) {
-            QTest::newRow(qPrintable(e + QLatin1Char(' ') + QLatin1String(tag)))
-                << e << menu << mode << flg << QString::fromUtf8(clark) << QString::fromUtf8(planned) << visit;
-        };
-        const QString now = QStringLiteral("/|") + today() + QStringLiteral("|now");
-        row("reservation changed", 1, 2, 1, "", "0000003/", QStringLiteral("/||"));
-        row("visit changed", 2, 2, 2, "0000004", "0000003/", QStringLiteral("0000004/佐藤 花子|2026/12/21|11:00"));
-        row("visit without its date", 2, 2, 1, "", "0000003/", now);
-        row("reservation becomes a visit", 4, 4, 1, "", "0000003/", now);
-        row("visit of menu 5", 5, 2, 2, "0000004", "0000003/", QStringLiteral("0000004/佐藤 花子|2026/12/21|11:00"));
-    }
-}
-
-// An existing reception shows the reservation's staff by its code, as it is
-// kept; the staff of a visit already made shows with the name.
-void tst_Reception::staffOfAReceptionShown()
-{
-    QFETCH(QString, engine);
-    QFETCH(int, menu);
-    QFETCH(int, mode);
-    QFETCH(int, flg);
-    QFETCH(QString, receptClark);
-    QFETCH(QString, planned);
-    QFETCH(QString, visit);
-    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
-    if (!db)
-        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
-    ShopTest::TestSettings settings(db->connectionString());
-    settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
-    Platform::ScriptedMessageService msgs;
-    storeRow(db->connection(), QStringLiteral("25"), QStringLiteral("予約　花子"), flg, 1, 0, receptClark);
-    Fixture fx;
-    ReceptionC1 c(fx.parts());
-    ReceptionF1* f = show(c, menu, mode, 0, QStringLiteral("25"));
-    QVERIFY(f);
-    FormDriver d(f);
-    d.settle();
-    QCOMPARE(f->txtYTanto->CD_Text() + QLatin1Char('/') + f->txtYTanto->NM_Text(), planned);
-    QCOMPARE(f->txtYoteiDT->Text(), QStringLiteral("2026/12/20"));
     QString time = f->txtRaitenTM->text();
     if (visit.endsWith(QLatin1String("|now")) && QTime::fromString(time, QStringLiteral("hh:mm")).isValid())
         time = QStringLiteral("now");
@@ -1014,8 +973,8 @@ void tst_Reception::staffOfAReceptionShown()
                           time})
                  .join(QLatin1Char('|')),
              visit);
-    QCOMPARE(msgs.Codes(), QStringList());
     d.fkey(12);
+    QVERIFY(!c.module().cn);
 }
 
 void tst_Reception::startLine_data()
