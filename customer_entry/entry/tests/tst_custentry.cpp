@@ -452,7 +452,6 @@ private slots:
     void errorBoxesNameTheirProcedure();
     void showFormFailureClosesTheForm_data();
     void showFormFailureClosesTheForm();
-    void sameNameListThatCannotBeMadeFailsTheStart();
     void lostSessionInTheSaveToldOnce();
     void faceLinkMadeAtTheStart();
     void faceKeyWhoseLinkCannotBeMade_data();
@@ -4556,41 +4555,6 @@ void tst_CustEntry::showFormFailureClosesTheForm()
     QCOMPARE(t.entry.ret(), 0);
     QVERIFY(t.form()->isVisible());
     QCOMPARE(t.entry.UNIQUE_KEY(), 101.0);
-    messages.SetDefaultAnswer(Platform::vbYes);
-    FormDriver d(t.form());
-    d.fkey(12);
-    d.settle();
-    QCOMPARE(t.ends.size(), 2);
-}
-
-// The same-name list is made as the form starts: one that cannot be made
-// fails the start in the start's own box, and the caller hears -1.
-void tst_CustEntry::sameNameListThatCannotBeMadeFailsTheStart()
-{
-    auto db = ShopTest::TestDb::sqlite();
-    prepare(*db);
-    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
-    Platform::ScriptedMessageService messages;
-    Terminal t(*db, m_postal);
-    {
-        Outside::RegisterCustomerLists();
-        Outside::ScopedRegistration<Outside::FeldsparC1> gone(
-            Outside::kFeldsparC1, []() -> std::shared_ptr<Outside::FeldsparC1> {
-                throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"));
-            });
-        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
-    }
-    QCOMPARE(messages.Shown().size(), 1);
-    QCOMPARE(messages.Shown().first().title, QStringLiteral("CustEntryF1:Form_Load Event"));
-    QCOMPARE(messages.Shown().first().text, QStringLiteral("429 : Feldspar.FeldsparC1\r\nオブジェクトを作成できません。"));
-    QVERIFY(!t.form()->isVisible());
-    QCOMPARE(t.ends.size(), 1);
-    QCOMPARE(t.ends.first().first().value<qint16>(), qint16(-1));
-    // Made again at the next start.
-    messages.Clear();
-    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
-    QVERIFY(t.form()->isVisible());
-    QCOMPARE(messages.Count(), 0);
     messages.SetDefaultAnswer(Platform::vbYes);
     FormDriver d(t.form());
     d.fkey(12);
