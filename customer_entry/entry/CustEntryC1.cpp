@@ -208,6 +208,7 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
         // The eyeglass history's memory is the customer's: a key set aside
         // for one customer never goes back into the next one's record.
         m_glassHistory = GlassHistoryMemory();
+        m_module.pubo_GlassPicDone = false;
 
         if (SyoriKBN == kbn_Sairai || SyoriKBN == kbn_Delete) {
             bool stop = false;
