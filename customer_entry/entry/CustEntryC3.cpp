@@ -1,6 +1,7 @@
 #include "CustEntryC3.h"
 
 #include "ComError.h"
+#include "Conversions.h"
 #include "CustEntryH2.h"
 #include "CustEntryH4.h"
 #include "CustomerLinks.h"
@@ -31,10 +32,9 @@ void CustEntryC3::prs_GetGTPARM()
         Outside::RegisterCustomerLinks();
         const auto parm = CustEntryH2::CreateObject<Outside::QuartziteC1>(Outside::kQuartziteC1);
         if (parm->GetKigyoParm(2030) == 0) {
-            const QString v = parm->NAIYO().trimmed();
-            bool ok = false;
-            const qint32 n = v.toInt(&ok);
-            m_newestFreeNo = ok ? n : 0;
+            // Its Long when the value is numeric text, else 0.
+            const std::optional<double> n = Common::NumericValue(parm->NAIYO());
+            m_newestFreeNo = n ? Common::CLng(*n) : 0;
         }
     } catch (const Platform::ComError& e) {
         m_newestFreeNo = 0;

@@ -95,7 +95,12 @@ SlipEntryF1::SlipEntryF1(SlipEntryH1& shared, const SlipParts& parts, QWidget* p
     wireControls();
 }
 
-SlipEntryF1::~SlipEntryF1() = default;
+SlipEntryF1::~SlipEntryF1()
+{
+    // The form's end is told once more as the object goes; a listener gone
+    // before it was disconnected with it.
+    emit Unload();
+}
 
 void SlipEntryF1::buildControls()
 {
@@ -544,7 +549,7 @@ void SlipEntryF1::prs_GetTaxFlg()
     puin_Tax = 1;
     const auto parameters = sysParms();
     if (parameters->GetSysParm(3280) == 0)
-        puin_Tax = parameters->NAIYO().trimmed().toInt();
+        puin_Tax = Common::CInt(parameters->NAIYO());
     ocxGoods->setTaxFlg(puin_Tax);
 }
 
@@ -1297,16 +1302,6 @@ void SlipEntryF1::prs_Touroku()
             const QVariant result = save.Update();
             QApplication::restoreOverrideCursor();
 
-            if (result.isValid() && save.NotBegun()) {
-                // Nothing of the page was sent (the database was held by
-                // another program's write past the time-out): the save has
-                // shown why, and the slip stays as it was before key 01, to
-                // be registered again.
-                ocxKaikei->restore_kaikei();
-                if (focusBefore)
-                    focusBefore->setFocus(Qt::OtherFocusReason);
-                return;
-            }
             if (result.isValid()) {
                 // The page was refused: the pages before it stay saved, the
                 // slip is given up (its locks with it) and the clerk is told

@@ -4,6 +4,7 @@
 #include "SlipSaveLinks.h"
 
 #include "BusinessKind.h"
+#include "Conversions.h"
 #include "CreateNamed.h"
 #include "Settings.h"
 #include "SqlValue.h"
@@ -156,24 +157,12 @@ QVariant SlipSaveC1::Update()
     h.sentRows.clear();
     h.sentFailureShown = false;
     h.uniqKey = {};
-    m_notBegun = false;
 
-    // The transaction's start may wait (on SQLite for another program's
-    // write, up to the command time-out) and fail: nothing is begun, and
-    // the clerk reads the save's own message with its cause; the page is
-    // left as it was, to be registered again.
+    // The transaction's start (which may wait, on SQLite for another
+    // program's write, up to the command time-out) and the table writers:
+    // a failure here goes to the caller as an error, with nothing begun.
     try {
         h.connection->BeginTrans();
-    } catch (const Platform::ComError&) {
-        m_notBegun = true;
-        h.ReportCurrent(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"));
-        release();
-        h.ShowNotices();
-        return QVariant(qint16(-1));
-    }
-
-    // The table writers: a failure here goes to the caller as an error.
-    try {
         m_c2 = std::make_unique<SlipSaveC2>(m_request, h);
         m_c3 = std::make_unique<SlipSaveC3>(m_request, h);
         m_c4 = std::make_unique<SlipSaveC4>(m_request, h);
@@ -322,18 +311,20 @@ qint32 SlipSaveC1::CHK_Uniq()
     SaveContext& h = *m_save;
     try {
         Ado::Connection& cn = h.Cn();
-        const QString where = QStringLiteral(" WHERE   TH_SHOP_CD = ") + Lit(h.shopCd) +
-                              QStringLiteral(" AND     TH_SHOPSUB_CD = '00'");
+        const QString shop = QStringLiteral(" WHERE   TH_SHOP_CD = ") + Lit(h.shopCd);
         {
-            Ado::Recordset rs = cn.Query(QStringLiteral("SELECT TH_UNIQ_KEY FROM RTRANH ") + where +
+            Ado::Recordset rs = cn.Query(QStringLiteral("SELECT TH_UNIQ_KEY FROM RTRANH ") + shop +
+                                         QStringLiteral(" AND     TH_SHOPSUB_CD = '00'") +
                                          QStringLiteral(" AND     TH_UNIQ_KEY = ") + Ado::Sql::Key(h.uniqKey));
             if (rs.Eof())
                 return 0;
         }
-        // The terminal's keys: counter 000000 to 999999 after its code.
+        // The terminal's keys: counter 000000 to 999999 after its code, under
+        // any sub-code (a key is the terminal's once, whatever sub-code
+        // holds it).
         const SlipKey lower(SlipKey::fromText(h.shopCd + QStringLiteral("000000")).value());
         const SlipKey upper(SlipKey::fromText(h.shopCd + QStringLiteral("999999")).value());
-        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(TH_UNIQ_KEY) AS MAX_Uniq FROM RTRANH ") + where +
+        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(TH_UNIQ_KEY) AS MAX_Uniq FROM RTRANH ") + shop +
                                      QStringLiteral(" AND     TH_UNIQ_KEY >= ") + Ado::Sql::Key(lower) +
                                      QStringLiteral(" AND TH_UNIQ_KEY <= ") + Ado::Sql::Key(upper));
         const SlipKey max = rs.Eof() ? lower : SlipKey(ReadKey(rs.Fields(0).Value()).value());
@@ -373,13 +364,9 @@ qint32 SlipSaveC1::prf_UketukeKousin()
     m_recept->CubsUniqKey = h.cubsUniqKey;
     m_recept->KanaName = h.kanaName;
     m_recept->KanjiName = h.kanjiName;
-    bool ok = true;
-    // An unset sex is no sex ("0"); a text that is not a number stops the save.
-    const int sex = h.sex.trimmed().isEmpty() ? 0 : h.sex.trimmed().toInt(&ok);
-    if (!ok || sex < -32768 || sex > 32767)
-        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("性別「%1」が数値ではありません。").arg(h.sex),
-                                 QStringLiteral("SlipSaveLib.受付更新"));
-    m_recept->Sex = static_cast<qint16>(sex);
+    // The sex code as the runtime converts text to a 16-bit number: a text
+    // that is no number (the empty text included) stops the save.
+    m_recept->Sex = Common::CInt(h.sex);
     m_recept->Age = h.age;
     m_recept->HomeTelNo = h.homeTelNo;
     m_recept->RenrakuTelNo = h.renrakuTelNo;

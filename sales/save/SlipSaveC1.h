@@ -73,6 +73,8 @@ public:
     void setCubsUniqKey(double v);
     void setCubsUniqKey(const Common::CustomerKey& key);
 
+    // Saves the page: no value when saved, -1 when not (the cause shown).
+    // A transaction that cannot begin raises to the caller, nothing begun.
     QVariant Update();
     // 0 when the save connection is open, -1 (message 11004) otherwise.
     qint32 PrfDBconnect();
@@ -84,13 +86,8 @@ public:
     // (no key when the save drew or loaded none).
     QString InqNo() const;
     Common::SlipKey UniqKey() const;
-    // The last Update could not begin its transaction (another program's
-    // write held the database past the time-out, the connection was lost):
-    // nothing of the page was sent and it may be registered again as it stands.
-    bool NotBegun() const { return m_notBegun; }
 
 private:
-    bool m_notBegun = false;
     qint32 runWriter();
     qint32 newKey(bool drawsInqNo);
     void loadedSlip();

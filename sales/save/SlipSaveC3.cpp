@@ -119,9 +119,11 @@ qint32 SlipSaveC3::PrfInsTranM()
         qint32 lineNo = 1;
         QString keptBunrui;
         const QString now = LitNow();   // one creation time for the page's lines
+        // A page handed over without its line collection has no lines to
+        // read: a failure, as reading the lines of no collection raises.
+        if (!m_r.tranM)
+            throw Platform::ComError(Platform::errObjectNotSet, Platform::ObjectNotSetText(), source);
         for (int kind = 1; kind <= 3; ++kind) {
-            if (!m_r.tranM)
-                break;
             for (const auto& line : *m_r.tranM) {
                 bool ok = false;
                 const int lineKind = line->SYORI_KBN.trimmed().toInt(&ok);

@@ -13,7 +13,7 @@ using namespace detail;
 
 namespace {
 
-const QString kWhere = QStringLiteral("  WHERE ST_TEIGI_CD = '1'");
+const QString kWhere = QStringLiteral(" WHERE ST_TEIGI_CD = '1'");
 
 // A counter that is NULL does not convert: the runtime's error of a Null
 // used as a number.

@@ -158,6 +158,7 @@ void tst_CustEntrySettings::previousVisitItem_data()
     QTest::newRow("0") << QStringLiteral("0") << 0 << false;
     QTest::newRow("-1") << QStringLiteral("-1") << -1 << false;
     QTest::newRow("text") << QStringLiteral("ab") << 0 << false;
+    QTest::newRow("16.0") << QStringLiteral("16.0") << 16 << true;
 }
 
 void tst_CustEntrySettings::previousVisitItem()

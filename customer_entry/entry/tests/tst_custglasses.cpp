@@ -1347,7 +1347,7 @@ void tst_CustGlasses::refusedCellKeepsTheGridWithoutEditorOnATabClick_data()
     QTest::newRow("key 01, box gives the focus back later") << false << true << "txt_SPH";
 }
 
-// A stored sphere off the quarter step: a tab click shows the field's
+// A stored sphere beyond the field's range: a tab click shows the field's
 // message, stays on the eyeglass tab and leaves the grid focused on the cell
 // with no editor open, however late the focus comes back from the message.
 // Key 01 puts the cursor there the same way and opens the cell's editor.
@@ -1364,7 +1364,7 @@ void tst_CustGlasses::refusedCellKeepsTheGridWithoutEditorOnATabClick()
     cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO) VALUES ('012', ") +
                Ado::Sql::Integer(kKey) + QStringLiteral(", 1)"));
     cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, GLS_S_1) "
-                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 1, 1.10)"));
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 1, 100.00)"));
     std::unique_ptr<Platform::ScriptedMessageService> messages;
     if (later)
         messages = std::make_unique<FocusTakingMessages>(FocusTakingMessages::Activation::Later);
@@ -1381,7 +1381,7 @@ void tst_CustGlasses::refusedCellKeepsTheGridWithoutEditorOnATabClick()
     auto* keys = f->findChild<Platform::FuncKeyBar*>();
     QVERIFY(grid && sphere && tabs && keys);
     QVERIFY2(g.hasFocus(QStringLiteral("txt_DenpyoNO")), qPrintable(g.focusName()));
-    QCOMPARE(grid->TextMatrix(0, 6), QStringLiteral("+1.10"));
+    QCOMPARE(grid->TextMatrix(0, 6), QStringLiteral("+100.00"));
 
     messages->Clear();
     if (byTab)
@@ -2466,7 +2466,7 @@ void tst_CustGlasses::goodsLineBeingTypedGoesWithATabChange()
 
 // Page Up and Page Down in the naked sights, on the tab strip itself and
 // in a goods line's quantity go to the tab strip without the page's
-// checks: a date that is no date or a stored sphere off its step shows no
+// checks: a date that is no date or a stored sphere beyond its range shows no
 // message, the focus stays on the strip and the strip keeps its tab. The
 // same keys in the remarks go through the checks, which stop on the field.
 void tst_CustGlasses::pageKeysToTheTabStripWithoutTheChecks_data()
@@ -2504,7 +2504,7 @@ void tst_CustGlasses::pageKeysToTheTabStripWithoutTheChecks()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
     addCustomer(cn);
-    addFarPrescription(cn, badDate ? QStringLiteral("1.25") : QStringLiteral("1.10"));
+    addFarPrescription(cn, badDate ? QStringLiteral("1.25") : QStringLiteral("100.00"));
     Platform::ScriptedMessageService messages;
     std::unique_ptr<CustEntryC1> entry = openCustomer(*db);
     QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));

@@ -332,6 +332,10 @@ void tst_HitList::theWindowIsPlacedWhenItLoads()
     QVERIFY(f->isVisible());
     QCOMPARE(f->pos(), QPoint(0, 0));
     f->move(120, 80);
+    // Where the clerk left it, as much of it as the window fit of the
+    // programs leaves on the screen.
+    const QPoint left = f->pos();
+    QVERIFY(left != QPoint(0, 0));
     chooseFirst(f);
     QCOMPARE(entry->calls.size(), 1);
     QVERIFY(!f->isVisible());
@@ -339,7 +343,7 @@ void tst_HitList::theWindowIsPlacedWhenItLoads()
     entry->start = false;
     list.Show();
     QVERIFY(f->isVisible());
-    QCOMPARE(f->pos(), QPoint(120, 80));
+    QCOMPARE(f->pos(), left);
     Platform::Testing::FormDriver(f).fkey(12);
     QVERIFY(!f->isVisible());
     entry->start = true;

@@ -236,6 +236,7 @@ private slots:
     void frameTransferDialog();
     void setUp_data();
     void setUp();
+    void taxModeFromParameter_data();
     void taxModeFromParameter();
     void clearingTakesNoInput();
 
@@ -544,16 +545,46 @@ void tst_SlipEntry::setUp()
     QVERIFY(form.frameGeometry().width() <= 1024 && form.frameGeometry().height() <= 768);
 }
 
+// The tax mode is parameter 3280 as the runtime makes an Integer of text;
+// a value that is no number stops the form's set-up with the runtime's box.
+void tst_SlipEntry::taxModeFromParameter_data()
+{
+    QTest::addColumn<QString>("value");  // null: no parameter
+    QTest::addColumn<int>("tax");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("missing") << QString() << 1 << QString();
+    QTest::newRow("2") << QStringLiteral("2") << 2 << QString();
+    QTest::newRow("2.0") << QStringLiteral("2.0") << 2 << QString();
+    QTest::newRow("blanks around") << QStringLiteral(" 2 ") << 2 << QString();
+    QTest::newRow("1.5 to even") << QStringLiteral("1.5") << 2 << QString();
+    QTest::newRow("not a number") << QStringLiteral("x") << 0 << QStringLiteral("13 : 型が一致しません。");
+}
+
 void tst_SlipEntry::taxModeFromParameter()
 {
+    QFETCH(QString, value);
+    QFETCH(int, tax);
+    QFETCH(QString, box);
     Shop shop(QStringLiteral("sqlite"));
-    {
+    Platform::ScriptedMessageService msgs;
+    if (!value.isNull())
+        shop.db->connection().Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (3280, ") +
+                                      Ado::Sql::Text(value) + QLatin1Char(')'));
+    if (box.isEmpty()) {
         Program p(QStringLiteral("01"), QStringLiteral("0"));
-        QCOMPARE(p.form->puin_Tax, 1);
+        QCOMPARE(p.form->puin_Tax, tax);
+        QCOMPARE(msgs.Count(), 0);
+        return;
     }
-    shop.db->connection().Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (3280, '2')"));
-    Program p(QStringLiteral("01"), QStringLiteral("0"));
-    QCOMPARE(p.form->puin_Tax, 2);
+    SlipEntryH1 shared;
+    shared.pust_Gyoumu = QStringLiteral("01");
+    shared.pust_SyoriKbn = QStringLiteral("0");
+    SlipEntryF3 start(shared, std::make_unique<SlipControlsApi::StandInRoster>());
+    QVERIFY(!start.Form_Load());
+    QVERIFY(!start.slipForm()->isVisible());
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, QStringLiteral("SlipEntryF3:Form_Load Event"));
+    QCOMPARE(msgs.Last().text, box);
 }
 
 // Key 09's clearing sets the controls up again while the form takes no
@@ -869,6 +900,17 @@ void tst_SlipEntry::closingReleasesTheLock()
     QCOMPARE(shop.holder(first), QString());
     QCOMPARE(shop.holder(second), QString());
     QCOMPARE(shop.count(QStringLiteral("RTRANH")), 0L);
+    // The form's end is told again as the object goes, to the listeners
+    // still there only.
+    int heardByGone = 0;
+    {
+        QObject gone;
+        QObject::connect(p.form.get(), &SlipEntryF1::Unload, &gone, [&heardByGone] { ++heardByGone; });
+    }
+    p.d.reset();
+    p.form.reset();
+    QCOMPARE(unload.count(), 2);
+    QCOMPARE(heardByGone, 0);
 }
 
 void tst_SlipEntry::startRemovesOnlyThisTerminalsLocks()

@@ -578,9 +578,10 @@ void tst_SlipSale::cashSaleAfterTheServerEndedTheConnections()
 }
 
 // Another program holds the SQLite database with its write past the
-// save's time-out: the clerk reads the save's own message with its code and
-// cause, the slip stays as it was before key 01 with key 01 ready, and
-// once the other write is done key 01 saves it.
+// save's time-out: the save cannot begin, and the clerk reads the run-time
+// error box of the registration with the cause; nothing is saved, the slip
+// stays as it was before key 01 with key 01 ready, and once the other
+// write is done key 01 saves it.
 void tst_SlipSale::writeTimeOutLeavesTheSlipForKey01()
 {
     Shop shop(QStringLiteral("sqlite"));
@@ -604,9 +605,10 @@ void tst_SlipSale::writeTimeOutLeavesTheSlipForKey01()
     p.d->fkey(1);
     answered = true;
     writer.join();
-    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("50046")});
+    QCOMPARE(msgs.Count(), 1);
+    QVERIFY2(msgs.Last().text.startsWith(QStringLiteral("Error #")), qPrintable(msgs.Last().text));
     QVERIFY2(msgs.Last().text.contains(QStringLiteral("（タイムアウト）")), qPrintable(msgs.Last().text));
-    QVERIFY2(!msgs.Last().text.contains(QStringLiteral("Error #")), qPrintable(msgs.Last().text));
+    QCOMPARE(msgs.Last().title, p.form->windowTitle());
     QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
     QCOMPARE(p.at(), before);

@@ -207,11 +207,15 @@ private slots:
         QTest::newRow("inquiry row") << "inquiry row" << "11015" << c2 + "InsRINQ";
         QTest::newRow("header") << "header" << "11015" << c3 + "PrfInsTranH";
         QTest::newRow("lines") << "lines" << "11015" << c3 + "PrfInsTranM";
+        QTest::newRow("no line collection") << "no line collection" << "11015" << c3 + "PrfInsTranM";
         QTest::newRow("receivable header") << "receivable header" << "11015" << c5 + "InsRUKAKEH";
         QTest::newRow("receivable payment") << "receivable payment" << "11015" << c5 + "InsRUKAKEM";
         QTest::newRow("slip number counter") << "slip number counter" << "11015" << c6 + "UpdInqNo";
         QTest::newRow("key counter") << "key counter" << "11015" << c6 + "GetUniqKey";
         QTest::newRow("reception") << "reception" << "11015" << "SlipSaveLib.受付更新";
+        // The sex code is a number the reception takes; no text is none.
+        QTest::newRow("sex empty") << "sex empty" << "50046" << update;
+        QTest::newRow("sex not a number") << "sex not a number" << "50046" << update;
         QTest::newRow("progress refused") << "progress refused" << "51209" << "SlipSaveLib.進捗更新";
         QTest::newRow("progress failed") << "progress failed" << "11015" << "SlipSaveLib.進捗更新";
         QTest::newRow("stock") << "stock" << "51018,11015" << "SlipSaveLib.在庫連携";
@@ -277,11 +281,12 @@ private slots:
                                                                                                     : QStringLiteral("01"));
         save.setSyoriKBN(at == "unknown processing" ? 3 : at == "payment corrected" ? 1 : 0);
         save.setTranH(p.h);
-        save.setTranM(p.m);
+        if (at != "no line collection")
+            save.setTranM(p.m);
         save.setInqNo(kIssued);
         save.setSlipDate(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
         save.setKanaName(at == "inquiry row" ? QString(61, QLatin1Char('k')) : QStringLiteral("ｶﾅ"));
-        save.setSex(QStringLiteral("2"));
+        save.setSex(at == "sex empty" ? QString() : at == "sex not a number" ? QStringLiteral("x") : QStringLiteral("2"));
         QCOMPARE(save.Update(), QVariant(qint16(-1)));
 
         QCOMPARE(Counts(*shop.db), countsBefore);
@@ -540,6 +545,7 @@ private slots:
         save.setTranH(p.h);
         save.setTranM(p.m);
         save.setInqNo(kIssued);
+        save.setSex(QStringLiteral("2"));
         QVERIFY(!save.Update().isValid());
         QCOMPARE(p.m->Item(5)->BUNRUI_CD, QStringLiteral("012"));  // completed from the lens line before it
         QStringList calls = doubles.links.take();
@@ -549,6 +555,135 @@ private slots:
             expected << QStringLiteral("50047 committed=1");
         QCOMPARE(msgs.seen, expected);
         QCOMPARE(shop.db->count(QStringLiteral("RTRANH")), 1L);
+    }
+
+    // The box the processing lines of one company ask for stands where
+    // the line is written: a row that failed before it ends the save with
+    // its own message and no box; a failure at the line or after it comes
+    // after the box. Nothing of the page is written either way.
+    void processingLineBoxInOrderWithFailures_data()
+    {
+        QTest::addColumn<int>("item");  // the line of MakePage made too long
+        QTest::addColumn<QStringList>("shown");
+        const QString box = QStringLiteral("恐れ入りますが、ソルベックまでご連絡下さい。");
+        QTest::newRow("a goods line before it fails") << 1 << QStringList{QStringLiteral("11015")};
+        QTest::newRow("the processing line fails") << 5 << QStringList{box, QStringLiteral("11015")};
+        QTest::newRow("the tax line after it fails") << 3 << QStringList{box, QStringLiteral("11015")};
+    }
+    void processingLineBoxInOrderWithFailures()
+    {
+        QFETCH(int, item);
+        QFETCH(QStringList, shown);
+        Shop shop(kEngine, QStringLiteral("003"), QStringLiteral("000003"));
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        LinkDoubles doubles;
+        doubles.links.cs = shop.db->connectionString();
+        doubles.doubleStock();
+        Platform::ScriptedMessageService msgs;
+        // Each box by its code, a box without one by its text.
+        const auto seen = [&msgs] {
+            QStringList out;
+            for (const auto& r : msgs.Shown())
+                out << (r.code.isEmpty() ? r.text : r.code);
+            return out;
+        };
+        const auto sale = [&](const QString& inqNo, Page& p) {
+            SlipSaveLib::SlipSaveC1 save;
+            save.setTranH(p.h);
+            save.setTranM(p.m);
+            save.setInqNo(inqNo);
+            save.setSex(QStringLiteral("2"));
+            return save.Update();
+        };
+        // Two sales before: the save's statements have run on its connection.
+        for (const char* inqNo : {"0030000000701", "0030000000702"}) {
+            Page p = MakePage(30000, 2400, 32400, 32400);
+            QVERIFY2(!sale(QLatin1String(inqNo), p).isValid(), qPrintable(msgs.Codes().join(u',')));
+        }
+        msgs.Clear();
+        const QString countsBefore = Counts(*shop.db);
+        Page p = MakePage(30000, 2400, 32400, 32400);
+        p.m->Item(item)->GOODS_NAME = QString(101, QLatin1Char('g'));
+        QCOMPARE(sale(QStringLiteral("0030000000703"), p), QVariant(qint16(-1)));
+        QCOMPARE(seen(), shown);
+        if (shown.size() > 1)
+            QCOMPARE(msgs.Last().source, QStringLiteral("SlipSaveLib.SlipSaveC3 PrfInsTranM"));
+        QCOMPARE(Counts(*shop.db), countsBefore);
+    }
+
+    // A slip number stands under more than one shop (a delivery of another
+    // shop's order is filed under the delivering shop; a head office holds
+    // every shop): a correction or payment touches the rows of its own
+    // shop only, and another shop's rows of the number stay as they were.
+    void anotherShopsRowsOfTheNumberStay_data()
+    {
+        QTest::addColumn<QString>("chain");
+        QTest::newRow("sale corrected") << QStringLiteral("sale corrected");
+        QTest::newRow("order corrected") << QStringLiteral("order corrected");
+        QTest::newRow("order payment") << QStringLiteral("order payment");
+    }
+    void anotherShopsRowsOfTheNumberStay()
+    {
+        QFETCH(QString, chain);
+        SaveBench bench;
+        if (!bench.shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        auto& [shop, msgs, doubles] = bench;
+        Ado::Connection& cn = shop.db->connection();
+        const QString inq = Ado::Sql::Text(kIssued);
+        // Shop 011's rows of the same number, with a later history number.
+        cn.Execute(QStringLiteral("INSERT INTO RUKAKEH (UH_SHOP_CD, UH_SHOPSUB_CD, UH_UNIQ_KEY, UH_INQ_NO) VALUES "
+                                  "('011', '00', 11000100, ") + inq + QLatin1Char(')'));
+        cn.Execute(QStringLiteral("INSERT INTO RUKAKEM (UM_SHOP_CD, UM_SHOPSUB_CD, UM_UNIQ_KEY, UM_RIREKI_NO, UM_INQ_NO) "
+                                  "VALUES ('011', '00', 11000100, 1, ") + inq + QLatin1Char(')'));
+        cn.Execute(QStringLiteral("INSERT INTO RJZANH (JH_SHOP_CD, JH_SHOPSUB_CD, JH_UNIQ_KEY, JH_INQ_NO) VALUES "
+                                  "('011', '00', 11000100, ") + inq + QLatin1Char(')'));
+        cn.Execute(QStringLiteral("INSERT INTO RJZANM (JM_SHOP_CD, JM_SHOPSUB_CD, JM_UNIQ_KEY, JM_RIREKI_NO, JM_INQ_NO) "
+                                  "VALUES ('011', '00', 11000100, 5, ") + inq + QLatin1Char(')'));
+        const auto others = [&] {
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(shop.db->count(QStringLiteral("RUKAKEH"), QStringLiteral("UH_SHOP_CD = '011'")))
+                .arg(shop.db->count(QStringLiteral("RUKAKEM"), QStringLiteral("UM_SHOP_CD = '011'")))
+                .arg(shop.db->count(QStringLiteral("RJZANH"), QStringLiteral("JH_SHOP_CD = '011'")))
+                .arg(shop.db->count(QStringLiteral("RJZANM"), QStringLiteral("JM_SHOP_CD = '011'")));
+        };
+        const auto save = [&](const char* gyoumu, qint16 syori, const Common::SlipKey& key, qint64 intotal) {
+            Page p = MakePage(gyoumu == QLatin1String("07") ? 0 : 30000, gyoumu == QLatin1String("07") ? 0 : 2400,
+                              intotal, intotal, gyoumu != QLatin1String("07"));
+            p.head().UNIQ_KEY = key;
+            p.head().INQ_NO = kIssued;
+            SlipSaveLib::SlipSaveC1 s;
+            s.setGyoumu(QLatin1String(gyoumu));
+            s.setSyoriKBN(syori);
+            s.setTranH(p.h);
+            s.setTranM(p.m);
+            s.setInqNo(kIssued);
+            s.setAiteShopCD(QStringLiteral("012"));
+            s.setSex(QStringLiteral("1"));
+            const QVariant answer = s.Update();
+            return answer.isValid() ? Common::SlipKey() : s.UniqKey();
+        };
+        const bool sale = chain.startsWith(QLatin1String("sale"));
+        // The shop's own first slip: a sale left unpaid, or an order.
+        const Common::SlipKey first = save(sale ? "01" : "02", 0, {}, 10000);
+        QVERIFY2(first, qPrintable(msgs.Codes().join(u',')));
+        const Common::SlipKey next = chain == QLatin1String("order payment") ? save("07", 0, {}, 5000)
+                                                                              : save(sale ? "01" : "02", 1, first, 12000);
+        QVERIFY2(next, qPrintable(msgs.Codes().join(u',')));
+        QCOMPARE(others(), QStringLiteral("1 1 1 1"));
+        const QString own = QStringLiteral(" AND %1_SHOP_CD = '012'");
+        if (sale) {
+            QCOMPARE(shop.db->count(QStringLiteral("RUKAKEH"), QStringLiteral("UH_INQ_NO = ") + inq + own.arg("UH")), 1L);
+        } else {
+            QCOMPARE(shop.db->count(QStringLiteral("RJZANH"), QStringLiteral("JH_INQ_NO = ") + inq + own.arg("JH")), 1L);
+            // The payment's history number follows the shop's own history.
+            QCOMPARE(shop.db->count(QStringLiteral("RJZANM"), QStringLiteral("JM_INQ_NO = ") + inq + own.arg("JM") +
+                                                                  QStringLiteral(" AND JM_RIREKI_NO = ") +
+                                                                  (chain == QLatin1String("order payment") ? "2" : "1")),
+                     1L);
+        }
+        QCOMPARE(msgs.Count(), 0);
     }
 
     // The slip lock itself, as the slip form takes it for this terminal:
@@ -577,6 +712,7 @@ private slots:
         save.setTranH(p.h);
         save.setTranM(p.m);
         save.setInqNo(kIssued);
+        save.setSex(QStringLiteral("2"));
         QCOMPARE(save.Update().isValid(), !saved);
         Outside::RecordLock other(shop.db->connectionString(), {QStringLiteral("T2"), QStringLiteral("elsewhere"), 1});
         QCOMPARE(other.LockRecord(QStringLiteral("DENPYO"), kIssued), qint16(saved ? 0 : -2));
@@ -611,6 +747,7 @@ private slots:
             save.setTranH(p.h);
             save.setTranM(p.m);
             save.setInqNo(inq);
+            save.setSex(QStringLiteral("2"));
             QVERIFY(!save.Update().isValid());
             QCOMPARE(other.LockRecord(QStringLiteral("DENPYO"), inq), qint16(0));
             QCOMPARE(other.UnlockRecord(QStringLiteral("DENPYO"), inq), qint16(0));
@@ -633,6 +770,7 @@ private slots:
             save.setTranH(p.h);
             save.setTranM(p.m);
             save.setInqNo(QStringLiteral("012000000088%1").arg(round));
+            save.setSex(QStringLiteral("2"));
             QVERIFY2(!save.Update().isValid(), qPrintable(msgs.Codes().join(u',')));
             if (round == 1)
                 first = Ado::ConnectionPoolCounts();
@@ -654,8 +792,14 @@ private slots:
         QTest::newRow("no counter row") << QStringLiteral("DELETE FROM RSYSTEM") << qint64(12000000) << QStringLiteral("0/00000");
         QTest::newRow("key taken")
             << QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY) VALUES ('012', '00', 12000345), "
-                              "('012', '00', 12000400), ('012', '01', 12000500), ('013', '00', 13000600)")
+                              "('012', '00', 12000400), ('013', '00', 13000600)")
             << qint64(12000401) << QStringLiteral("402/00041");
+        // The terminal's highest key under any sub-code: the counter never
+        // lands on a key the terminal has given already.
+        QTest::newRow("key taken, higher key under another sub-code")
+            << QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY) VALUES ('012', '00', 12000345), "
+                              "('012', '00', 12000400), ('012', '01', 12000500), ('013', '00', 13000600)")
+            << qint64(12000501) << QStringLiteral("502/00041");
         QTest::newRow("counter past six digits") << QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 1000000") << qint64(0)
                                                  << QStringLiteral("1000000/00041");
     }
@@ -677,6 +821,7 @@ private slots:
         save.setTranH(p.h);
         save.setTranM(p.m);
         save.setInqNo(kIssued);
+        save.setSex(QStringLiteral("2"));
         save.setInqNoAutoSaiban(0);
         const QVariant answer = save.Update();
         QCOMPARE(answer.isValid(), key == 0);
@@ -867,9 +1012,9 @@ private slots:
 
     // On SQLite the save's transaction waits for another program's write
     // lock as long as the provider's default command time-out lets it (the
-    // save sets none), and then the save shows its own message with the
-    // cause, with nothing begun or stored, and answers that the page was not
-    // begun; once the writer is gone the page saves.
+    // save sets none), and then the failure to begin goes to the caller as
+    // the error it is, with no message of the save's own and nothing begun
+    // or stored; once the writer is gone the page saves.
     void writerHoldingTheDatabaseStopsTheSaveStart()
     {
         if (kEngine != QLatin1String("sqlite"))
@@ -893,26 +1038,26 @@ private slots:
             holder->RollbackTrans();
         });
         Page p = MakePage(30000, 2400, 12400, 12400);
-        QVariant answer;
-        bool notBegun = false;
+        std::optional<Platform::ComError> raised;
         {
             SlipSaveLib::SlipSaveC1 save;
             save.setTranH(p.h);
             save.setTranM(p.m);
             save.setInqNo(kIssued);
             save.setSex(QStringLiteral("2"));
-            answer = save.Update();
-            notBegun = save.NotBegun();
+            try {
+                save.Update();
+            } catch (const Platform::ComError& e) {
+                raised = e;
+            }
         }
         answered = true;
         writer.join();
-        QCOMPARE(answer, QVariant(qint16(-1)));
-        QVERIFY(notBegun);
-        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("50046")});
-        QCOMPARE(msgs.Last().source, QStringLiteral("SlipSaveLib.更新処理"));
-        QVERIFY2(msgs.Last().text.contains(QStringLiteral("ほかの処理がデータベースを更新中のため、待ち時間内に書き込みを"
-                                                          "始められませんでした（タイムアウト）。")),
-                 qPrintable(msgs.Last().text));
+        QVERIFY(raised);
+        QVERIFY2(raised->Description().contains(QStringLiteral("ほかの処理がデータベースを更新中のため、待ち時間内に書き込みを"
+                                                               "始められませんでした（タイムアウト）。")),
+                 qPrintable(raised->Description()));
+        QCOMPARE(msgs.Count(), 0);
         msgs.Clear();
         QCOMPARE(Counts(*shop.db), countsBefore);
         QStringList calls = doubles.links.take();
