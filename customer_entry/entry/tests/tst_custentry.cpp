@@ -41,6 +41,7 @@
 #include "ScriptedMessageService.h"
 #include "ShopSchema.h"
 #include "Sjis.h"
+#include "SysCommon.h"
 #include "SqlValue.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
@@ -357,6 +358,7 @@ private slots:
     void registerReviseReferenceDelete();
     void lockExcludesASecondTerminal_data() { ShopTest::addEngineRows(); }
     void lockExcludesASecondTerminal();
+    void parametersThatCannotBeReadOpenNoCustomer();
     void failedSavesWriteNothing_data() { ShopTest::addEngineRows(); }
     void failedSavesWriteNothing();
     void orderDataLearnsTheSavedCustomer_data() { ShopTest::addEngineRows(); }
@@ -671,6 +673,44 @@ void tst_CustEntry::registerReviseReferenceDelete()
     QVERIFY(!t.form()->isVisible());
     // The row locked for the read is free again.
     QVERIFY(other.Holder(QStringLiteral("CBASE"), QStringLiteral("1200000001")).isEmpty());
+}
+
+// The system parameters cannot be read as a customer is opened: the
+// customer object is not made, the clerk is shown why under the opening's
+// name, and no form opens. Readable again, the registration opens.
+void tst_CustEntry::parametersThatCannotBeReadOpenNoCustomer()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    QVERIFY(t.entry.START_FLG());
+    const QString cause = QStringLiteral("オブジェクト名 'GSYSPARM' が無効です。");
+    {
+        struct Unreadable : SysCommon::SysCommonC2 {
+            explicit Unreadable(const QString& cause) : SysCommonC2(QString()), m_cause(cause) {}
+            int GetSysParm(qint16) override
+            {
+                m_lastError = Platform::ComError(Platform::errDatabase, m_cause, QStringLiteral("SysCommon.SysCommonC2"));
+                return -1;
+            }
+            QString m_cause;
+        };
+        Outside::ScopedRegistration<SysCommon::SysCommonC2> unreadable(
+            QStringLiteral("SysCommon.SysCommonC2"), [&] { return std::make_shared<Unreadable>(cause); });
+        t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+        QCOMPARE(t.entry.ret(), -1);
+        QVERIFY(!t.form()->isVisible());
+        QCOMPARE(t.ends.size(), 0);
+        QCOMPARE(messages.Count(), 1);
+        QCOMPARE(messages.Last().title, QStringLiteral("CustEntryC1:ShowForm Method"));
+        QCOMPARE(messages.Last().text, QString::number(Platform::errDatabase) + QStringLiteral(" : ") + cause);
+    }
+    messages.Clear();
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    QCOMPARE(t.entry.ret(), 0);
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(messages.Count(), 0);
 }
 
 void tst_CustEntry::lockExcludesASecondTerminal()
