@@ -233,6 +233,63 @@ private slots:
         QCOMPARE(msgs.Count(), 0);
     }
 
+    // The stock follows the journal inside the save's transaction: a sale
+    // or delivery lowers it (consignment goods without free stock their
+    // consignment part too), a return raises it, a reversal puts it back,
+    // and a rolled-back save leaves it as it was. Each row counts once.
+    void stockFollowsTheJournal_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("gyoumu");
+        QTest::addColumn<QStringList>("booked");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":sale")) << e << "01" << QStringList{"CONS 3 3", "HELD 4 NULL"};
+            QTest::newRow(qPrintable(e + ":delivery")) << e << "03" << QStringList{"CONS 3 3", "HELD 4 NULL"};
+            QTest::newRow(qPrintable(e + ":return")) << e << "05" << QStringList{"CONS 7 5", "HELD 8 NULL"};
+        }
+    }
+    void stockFollowsTheJournal()
+    {
+        SHOP_TEST_DB(db);
+        QFETCH(QString, gyoumu);
+        QFETCH(QStringList, booked);
+        ShopTest::TestSettings settings(db->connectionString(), {}, "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        cn.Execute("INSERT INTO IZAIKO (STORE_CD, STORESUB_CD, GOODS_CD, ZAIKO_QTY, GOODS_NM, JYUTAKU_FLG) "
+                   "VALUES ('012', '00', 'HELD', 6, '枠', '0')");
+        Platform::ScriptedMessageService msgs;
+        const QByteArray g = gyoumu.toLatin1();
+        Slip(cn, g.constData(), 1, "S1", {{"05", "01", "HELD", "枠", 2, 1000}, {"05", "01", "CONS", "枠", 2, 6000}});
+        const auto stock = [&] {
+            QStringList out;
+            for (auto rs = cn.Query("SELECT GOODS_CD, ZAIKO_QTY, JYUTAKU_QTY FROM IZAIKO ORDER BY GOODS_CD"); !rs.Eof();
+                 rs.MoveNext())
+                out << rs.Fields(0).Text() + ' ' + rs.Fields(1).Text() + ' ' +
+                           (rs.Fields(2).IsNull() ? QStringLiteral("NULL") : rs.Fields(2).Text());
+            return out;
+        };
+        const QStringList before{"CONS 5 5", "HELD 6 NULL"};
+        SubLinkLib::SubLinkC2 link;
+        link.setConnect_obj(&cn);
+        const auto save = [&](bool rollBack, QList<qint16> torikesi) {
+            cn.BeginTrans();
+            for (qint16 t : torikesi)
+                QCOMPARE(link.ZaikoUpd("012", "00", "S1", gyoumu, t), qint16(0));
+            rollBack ? cn.RollbackTrans() : cn.CommitTrans();
+        };
+        save(true, {0});
+        QCOMPARE(stock(), before);
+        save(false, {0});
+        QCOMPARE(stock(), booked);
+        save(false, {1, 0});  // corrected: taken back and booked again
+        QCOMPARE(stock(), booked);
+        save(false, {1});     // deleted
+        QCOMPARE(stock(), before);
+        QCOMPARE(cn.Query("SELECT COUNT(*) FROM IZTRN WHERE ZAIKO_UPD_FLG IS NULL").Fields(0).Value().toInt(), 0);
+        QCOMPARE(msgs.Count(), 0);
+    }
+
     // Failures the save must roll back on: goods no reader knows on a
     // stock-managed line, a line without a goods code, a failing stock
     // update. Each is reported once and answers -1.
