@@ -174,7 +174,10 @@ void CustEntryF1::Form_Initialize(const QString& slipCheckConnection)
     prbo_Loading = false;
 }
 
-CustEntryF1::~CustEntryF1() = default;
+CustEntryF1::~CustEntryF1()
+{
+    m.pubo_GlassPicDone = false;
+}
 
 void CustEntryF1::setPostal(std::unique_ptr<OlivineC1> postal) { m_postal = std::move(postal); }
 void CustEntryF1::setDefine(std::unique_ptr<Outside::MasterLibC6> define) { m_define = std::move(define); }
@@ -989,7 +992,7 @@ void CustEntryF1::prs_SetDisplayFree1()
             text = Common::IsNumeric(v) ? grouped(v) : QStringLiteral("0");
         } else if (kind == QLatin1String("2")) {
             text = QStringLiteral("0");
-            name = grouped(v.isEmpty() ? QStringLiteral("0") : v);
+            name = Common::IsNumeric(v) ? grouped(v) : QStringLiteral("0");
         } else if (kind == QLatin1String("3")) {
             if (Common::IsNumeric(v)) {
                 text = Common::Format(v, QStringLiteral("0000"));
@@ -1893,13 +1896,24 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
         m_familyKey = {};
         return;
     }
-    if (c.FAMILY_KBN() == QLatin1String("2") && m_familyKey)
-        return;
-    if (m.pulg_SyoriKBN == kbn_Sairai && c.FAMILY_KBN() == QLatin1String("1") && c.FAMILY_CNT() > 0) {
-        msg(QStringLiteral("20027"));
+    // What the database holds decides, not the customer as it was read: a
+    // representative who has gained members since cannot become a member.
+    try {
+        const auto stored = CustEntryRecords::StoredFamilyKind(*m_cn, c.UniqueKey());
+        if (stored && stored->kbn == QLatin1String("1") && stored->cnt > 0) {
+            msg(QStringLiteral("20027"));
+            back();
+            return;
+        }
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportDbError(QStringLiteral("11001"),
+                               Runtime::DbErrorSource(objectName(), QStringLiteral("cmb_FamilyKBN_Click")),
+                               m_cn->errors(), e, 0, m.puob_Message);
         back();
         return;
     }
+    if (c.FAMILY_KBN() == QLatin1String("2") && m_familyKey)
+        return;
     // The kanji surname is what the name holds before its full-width blank.
     if (c.FAMILY_KBN() != QLatin1String("2") && !txt_KanjiNM->text().isEmpty() &&
         !txt_KanjiNM->text().contains(QChar(0x3000))) {
@@ -1944,6 +1958,15 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
     m_familyKey = Common::CustomerKey::fromText(keys.at(pick));
     showFamilyCode(true);
     nextControl();
+}
+
+// Key 09 on the purchase marks: every ticked mark is cleared (a grayed one
+// stays grayed).
+void CustEntryF1::prs_ClearBuy()
+{
+    for (auto* c : chk_Buy)
+        if (c->checkState() == Qt::Checked)
+            c->setCheckState(Qt::Unchecked);
 }
 
 // A click on a purchase title gives its box the focus and marks or clears
@@ -2058,10 +2081,7 @@ bool CustEntryF1::prf_InputCheck()
         focusOn(txt_KanaNM);
         return true;
     }
-    QString kana = txt_KanaNM->text();
-    while (kana.contains(QLatin1String("  ")))
-        kana.replace(QStringLiteral("  "), QStringLiteral(" "));
-    txt_KanaNM->setText(kana);
+    txt_KanaNM->setText(CustEntryH2::puf_CutRepeat(txt_KanaNM->text(), QLatin1Char(' ')));
     if (!txt_Tel[0]->text().isEmpty() && !telKeyCheck(txt_Tel[0]->text())) {
         msg(QStringLiteral("21002"));
         focusOn(txt_Tel[0]);
@@ -2428,9 +2448,7 @@ void CustEntryF1::keyClick(int key)
         break;
     case 9:
         if (bar->ButtonCaption(9) == QStringLiteral("09 一括消去")) {
-            for (auto* c : chk_Buy)
-                if (c->checkState() == Qt::Checked)
-                    c->setCheckState(Qt::Unchecked);
+            prs_ClearBuy();
         } else if (bar->ButtonCaption(9) == QStringLiteral("09 補聴器")) {
             prs_Hocho();
         } else if (bar->ButtonCaption(9) == QStringLiteral("09 素顔")) {
@@ -2455,24 +2473,23 @@ void CustEntryF1::keyClick(int key)
 
 // A new customer's kana name that live customers already carry: the clerk
 // may pick one of them, and the form then shows that customer as a revisit
-// (its row locked for this terminal first). True when it switched.
+// (its row locked for this terminal first). True when the Enter ends here:
+// the form switched, or the customer picked is in use elsewhere and the
+// registration stays new with the focus on the kana name.
 bool CustEntryF1::duplicateNameLookUp()
 {
     if (!puob_CustLookupC2)
         puob_CustLookupC2 = std::make_unique<CustLookupLib::CustLookupC2>();
     const int found = puob_CustLookupC2->GetMKana(txt_KanaNM->text().trimmed(), txt_KanjiNM->text().trimmed());
     if (found != 0) {
-        QString kana = txt_KanaNM->text();
-        while (kana.contains(QLatin1String("  ")))
-            kana.replace(QStringLiteral("  "), QStringLiteral(" "));
-        txt_KanaNM->setText(kana);
+        txt_KanaNM->setText(CustEntryH2::puf_CutRepeat(txt_KanaNM->text(), QLatin1Char(' ')));
         return false;
     }
     const QString key = puob_CustLookupC2->UNIQUE_KEY().trimmed();
     const qint16 locked = puob_Lock->LockRecord(QStringLiteral("CBASE"), key);
     if (locked == Outside::RecordLock::LockedElsewhere) {
         msg(QStringLiteral("21090"));
-        return false;
+        return true;
     }
     if (locked != Outside::RecordLock::Locked) {
         // No lock could be taken at all (its database out of reach): the
@@ -2915,7 +2932,9 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
         const bool madeWork = !QDir(QFileInfo(work).path()).exists();
         QDir().mkpath(work);
         auto glass = c.GLASS();
-        if (glass->SearchDenpyoNo(m.pust_DenpyoNO) == 0 && index == -1) {
+        // The slip's import left its number on the customer; a slip that
+        // was not taken in leaves the customer's last one.
+        if (glass->SearchDenpyoNo(c.DENPYO_NO()) == 0 && index == -1) {
             auto e = glass->Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), glass->NewHistoryNo(),
                                 Common::Format(Common::Clock::Today(), QStringLiteral("yyyy/mm/dd")), m.pust_DenpyoNO, 0,
                                 {}, {}, {}, {}, m.pust_StoreCD, 0, 0, 0, {}, {}, 0, 0, 0, 0, {}, {}, {}, {}, {}, {},
@@ -2945,7 +2964,10 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
             if (index == glass->Count() || index == -1) {
                 showPicture(target, tag);
                 c.setJPEG_PATH(tag);
-            } else if (index >= 1 && index <= glass->Count()) {
+            }
+            // The examination holding the slip names its picture; the
+            // newest one's too, or the next opening shows the old picture.
+            if (index >= 1 && index <= glass->Count()) {
                 auto e = glass->Item(index);
                 e->setYOBI3(month + QLatin1Char('\\') + c.UNIQUE_KEY() +
                             Common::Format(e->HISTORY_NO(), QStringLiteral("_000")));
@@ -3547,6 +3569,7 @@ void CustEntryF1::unload()
     closeAddin();
     closeHearingLog();
     releaseCustomerLinks();
+    m.pubo_GlassPicDone = false;
     hide();
     QCoreApplication::processEvents();
     emit Unload();

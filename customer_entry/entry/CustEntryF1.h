@@ -95,12 +95,16 @@ public:
     // failed (ReturnValue -1; the form then closes at its first showing).
     bool Load();
     qint32 ReturnValue() const { return pulg_ReturnValue; }
+    // Closes the loaded form as every closing does; Unload follows.
+    void UnloadForm() { unload(); }
     // The open tab.
     int currentTab() const;
 
     // The text's length in Shift-JIS bytes: one for a single-byte character
     // (half-width katakana included), two for any other.
     void LenByte(const QVariant& text, qint16& length) const;
+    // Clears the ticked purchase marks (key 09 on a purchase box).
+    void prs_ClearBuy();
 
     // The checks of the base page: true when a field is wrong (its message
     // shown and the focus on it).

@@ -191,10 +191,7 @@ void CustEntryF1::prs_SameNameFamily()
         focusOn(txt_KanaNM);
         return;
     }
-    QString kana = txt_KanaNM->text();
-    while (kana.contains(QLatin1String("  ")))
-        kana.replace(QStringLiteral("  "), QStringLiteral(" "));
-    txt_KanaNM->setText(kana);
+    txt_KanaNM->setText(CustEntryH2::puf_CutRepeat(txt_KanaNM->text(), QLatin1Char(' ')));
     list.KanaName = kanaSurname();
     // A kanji name without its blank keeps the surname given before.
     const QString kanji = txt_KanjiNM->text();

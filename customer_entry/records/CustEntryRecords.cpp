@@ -66,9 +66,18 @@ std::optional<RepresentativeKeys> Representative(Ado::Connection& cn, Common::Cu
 
 bool IsReferrer(Ado::Connection& cn, Common::CustomerKey uniqueKey)
 {
-    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_YOBI3 = ") +
-                                 CustUpdateLib::KeyLiteral(uniqueKey) + QStringLiteral(" AND CUBS_DATA_FLG <> 2"));
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT *") + QStringLiteral(" FROM CBASE") +
+                                 QStringLiteral(" WHERE CBASE.CUBS_YOBI3 = ") + CustUpdateLib::KeyLiteral(uniqueKey));
     return !rs.Eof();
+}
+
+std::optional<StoredFamily> StoredFamilyKind(Ado::Connection& cn, Common::CustomerKey key)
+{
+    Ado::Recordset rs = cn.Query(QStringLiteral("select CUBS_FAMILY_KBN,CUBS_FAMILY_CNT from CBASE WHERE CUBS_UNIQUE_KEY = ") +
+                                 Ado::Sql::Key(key ? key : Common::CustomerKey(0)));
+    if (rs.Eof())
+        return std::nullopt;
+    return StoredFamily{rs.Fields(0).Text().trimmed(), qint32(rs.Fields(1).Value().toLongLong())};
 }
 
 namespace {

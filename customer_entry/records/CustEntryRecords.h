@@ -54,8 +54,17 @@ struct RepresentativeKeys {
 // The base row of key (no key: 0), live or not; none when there is none.
 std::optional<RepresentativeKeys> Representative(Ado::Connection& cn, Common::CustomerKey key);
 
-// True when a live customer names uniqueKey as its referrer.
+// True when a customer names uniqueKey as its referrer, deleted customers
+// included: their rows still point at it.
 bool IsReferrer(Ado::Connection& cn, Common::CustomerKey uniqueKey);
+
+// The stored family kind and member count of the customer of key (no key:
+// 0); none when the customer has no row yet.
+struct StoredFamily {
+    QString kbn;
+    qint32 cnt = 0;
+};
+std::optional<StoredFamily> StoredFamilyKind(Ado::Connection& cn, Common::CustomerKey key);
 
 // The family and referral lists of the family and referral window: the
 // statements, and their rows one at a time. addIn adds the occupation kept

@@ -129,7 +129,7 @@ void SlipGoodsC1::ConvertCode(const QString& BarCode, const QString& RLKbn)
 
 QString SlipGoodsC1::Code() const { return isWhole(m_code) ? KindNumber(m_code) : QString(); }
 
-QString SlipGoodsC1::MeisaiCD(qint32 Index) const
+QString SlipGoodsC1::MeisaiCD(qint16 Index) const
 {
     if (Index < 1 || Index > m_codes.size())
         return {};
@@ -137,10 +137,10 @@ QString SlipGoodsC1::MeisaiCD(qint32 Index) const
     return isWhole(c) ? KindNumber(c) : QString();
 }
 
-QString SlipGoodsC1::MeisaiNM(qint32 Index) const
+QString SlipGoodsC1::MeisaiNM(qint16 Index) const
 {
     if (Index < 1 || Index > m_names.size())
-        throw Platform::ComError(5, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"),
+        throw Platform::ComError(9, QStringLiteral("インデックスが有効範囲にありません。"),
                                  QStringLiteral("SlipGoods.SlipGoodsC1.MeisaiNM"));
     return m_names.at(Index - 1);
 }

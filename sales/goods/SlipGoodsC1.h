@@ -28,9 +28,10 @@ public:
     QString Code() const;
     QString Name() const { return m_name; }
     // Entry Index (from 1) of the list as a number text; "" outside the list.
-    QString MeisaiCD(qint32 Index) const;
-    // Entry Index of the names; another index raises.
-    QString MeisaiNM(qint32 Index) const;
+    QString MeisaiCD(qint16 Index) const;
+    // Entry Index (from 1) of the names; an index outside the list raises
+    // the collection's error 9.
+    QString MeisaiNM(qint16 Index) const;
     qint32 Count() const { return m_count; }
 
 private:

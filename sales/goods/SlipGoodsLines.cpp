@@ -379,8 +379,10 @@ void SlipGoodsU1::prs_SyubetuList(const QString& Code, const QString& Pattern)
     prob_Meisai.GetAll(Code, qint16(num(Pattern)));
     const int n = prob_Meisai.Count();
     if (prf_TaxKbnMix() == u"0" || prin_TaxFlg == 1)
-        for (int i = 0; i < n; ++i)
-            listAdd(prob_Meisai.MeisaiNM(i + 1), int(num(prob_Meisai.MeisaiCD(i + 1))));
+        for (int i = 1; i <= n; ++i) {
+            const auto k = qint16(i);
+            listAdd(prob_Meisai.MeisaiNM(k), int(num(prob_Meisai.MeisaiCD(k))));
+        }
 }
 
 QString SlipGoodsU1::prf_TaxKbnMix() const
@@ -786,7 +788,9 @@ bool SlipGoodsU1::prf_ZaikoChk(const QString& GoodsCd, const QString& ItemCd, co
         return false;
     const int side = RlKbn.isEmpty() ? ryougan : int(num(RlKbn));
     const double needed = side == 1 ? 2 : 1;
-    auto& stock = *m_outside.stock;
+    // One reader for this check, let go at its end; one that cannot be
+    // made goes to the handler of the key, and no line is added.
+    StockCheckCall stock;
     if (stock.Connect() != 0)
         return false;
     bool noRecord = false;

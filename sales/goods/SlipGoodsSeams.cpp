@@ -65,28 +65,25 @@ void RegisterAlbite()
         Outside::Factory::Register<SiireInputCall>(kAlbiteC1, [] { return std::make_shared<SiireInputCall>(); });
 }
 
-qint16 StockCheckCall::Connect()
+StockCheckCall::StockCheckCall()
 {
     Outside::RegisterStockComponents();
-    try {
-        auto ext = Outside::CreateNamed<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
-        return ext->DBConnect() == 0 ? 0 : -1;
-    } catch (const Platform::ComError&) {
-        return -1;
-    }
+    m_ext = Outside::CreateNamed<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
 }
+
+StockCheckCall::~StockCheckCall() = default;
+
+qint16 StockCheckCall::Connect() { return m_ext->DBConnect() == 0 ? 0 : -1; }
 
 void StockCheckCall::ReadStock(const QString& shop, const QString& shopSub, const QString& goodsCd, bool& noRecord)
 {
     m_stock.clear();
     m_consign.clear();
-    auto ext = Outside::CreateNamed<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
-    const qint16 r = ext->GetGoods(shop, shopSub, goodsCd);
-    noRecord = r != 0;
+    noRecord = m_ext->GetGoods(shop, shopSub, goodsCd) != 0;
     if (noRecord)
         return;
-    m_stock = ext->Value(QStringLiteral("ZAIKO_QTY"));
-    m_consign = ext->Value(QStringLiteral("JYUTAKU_QTY"));
+    m_stock = m_ext->Value(QStringLiteral("ZAIKO_QTY"));
+    m_consign = m_ext->Value(QStringLiteral("JYUTAKU_QTY"));
     if (m_stock.isEmpty())
         m_stock = QStringLiteral("0");
     if (m_consign.isEmpty())

@@ -6,7 +6,8 @@
 //   SiireInputCall  the purchase-price entry for goods bought at price 0,
 //                   the component "Albite.AlbiteC1", made by its name for
 //                   each entry (RegisterAlbite registers the stand-in)
-//   StockCheckCall  the shop's stock of a goods (MasterGoodsExt)
+//   StockCheckCall  the shop's stock of a goods, one stock reader
+//                   (MasterGoodsExt) made by its name for each check
 
 #include "Currency.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 
 namespace Ado { class Connection; }
+namespace Outside { class MasterGoodsExt; }
 
 namespace SlipGoodsCtl {
 
@@ -61,19 +63,26 @@ public:
 // registered under the name already.
 void RegisterAlbite();
 
+// The shop's stock of a goods, read by one stock reader made by its name
+// (kMasterGoodsExt) as this object is made: a reader that cannot be made
+// raises to the maker. The reader goes with this object.
 class StockCheckCall {
 public:
-    virtual ~StockCheckCall() = default;
+    StockCheckCall();
+    ~StockCheckCall();
+    StockCheckCall(const StockCheckCall&) = delete;
+    StockCheckCall& operator=(const StockCheckCall&) = delete;
     // 0 when the stock can be read.
-    virtual qint16 Connect();
+    qint16 Connect();
     // Reads the stock of a goods of a shop; noRecord true when the shop
     // keeps no stock of it.
-    virtual void ReadStock(const QString& shop, const QString& shopSub, const QString& goodsCd, bool& noRecord);
+    void ReadStock(const QString& shop, const QString& shopSub, const QString& goodsCd, bool& noRecord);
     // Stock and consignment quantity of the goods read, as number texts.
-    virtual QString StockQty() const { return m_stock; }
-    virtual QString ConsignQty() const { return m_consign; }
+    QString StockQty() const { return m_stock; }
+    QString ConsignQty() const { return m_consign; }
 
-protected:
+private:
+    std::shared_ptr<Outside::MasterGoodsExt> m_ext;
     QString m_stock;
     QString m_consign;
 };
@@ -81,7 +90,6 @@ protected:
 // The outside calls of one control.
 struct SlipGoodsOutside {
     std::shared_ptr<GoodsChoice> goods = std::make_shared<GoodsChoice>();
-    std::shared_ptr<StockCheckCall> stock = std::make_shared<StockCheckCall>();
 };
 
 } // namespace SlipGoodsCtl

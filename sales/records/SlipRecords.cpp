@@ -27,12 +27,19 @@ QString ReadDetailPattern(Ado::Connection& cn, const QString& code, qint16 patte
     return rs.Eof() ? QString() : rs.Fields(0).Text();
 }
 
+QString DetailKindsStatement(const QString& patternValue, qint16 patternNo)
+{
+    // The value's closing quote runs straight into ORDER; both engines
+    // read the text so.
+    return QStringLiteral("SELECT MS_MEISAI_CD, MS_MEISAI_NAME ") + QStringLiteral("FROM   RMEISAI ") +
+           QStringLiteral("WHERE  MS_PTN_NO") + QString::number(patternNo) + QStringLiteral(" = ") +
+           Ado::Sql::Text(patternValue) + QStringLiteral("ORDER  BY MS_MEISAI_CD ");
+}
+
 DetailKinds ReadDetailKinds(Ado::Connection& cn, const QString& patternValue, qint16 patternNo)
 {
     DetailKinds kinds;
-    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT MS_MEISAI_CD, MS_MEISAI_NAME FROM   RMEISAI WHERE  MS_PTN_NO") +
-                                 QString::number(patternNo) + QStringLiteral(" = ") + Ado::Sql::Text(patternValue) +
-                                 QStringLiteral(" ORDER  BY MS_MEISAI_CD "));
+    Ado::Recordset rs = cn.Query(DetailKindsStatement(patternValue, patternNo));
     for (; !rs.Eof(); rs.MoveNext()) {
         kinds.codes << rs.Fields(0).Text();
         kinds.names << rs.Fields(1).Text();

@@ -39,6 +39,8 @@ struct DetailKinds {
     QStringList names;
 };
 DetailKinds ReadDetailKinds(Ado::Connection& cn, const QString& patternValue, qint16 patternNo);
+// The statement ReadDetailKinds sends.
+QString DetailKindsStatement(const QString& patternValue, qint16 patternNo);
 
 // Every detail code in display order, with the value of the pattern
 // column (a column name of MS_PTN_NO1 to MS_PTN_NO6) as PATAN: code, name,

@@ -58,6 +58,10 @@ SubLinkC2::SubLinkC2()
     m_goods = Outside::CreateNamed<Outside::MasterLibC1>(Outside::kMasterLibC1);
     m_msg = std::make_unique<SysCommon::SysCommonC1>();
     m_date = std::make_unique<SysCommon::SysCommonC3>();
+    m_parms = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    // An unreadable parameter leaves the mode empty: no companion rows.
+    m_parms->GetSysParm(4120);
+    m_consignment = m_parms->NAIYO();
 }
 
 SubLinkC2::~SubLinkC2() = default;
@@ -68,18 +72,6 @@ void SubLinkC2::setConnect_obj(Ado::Connection* cn)
     m_numbers->setConnection(cn);
     m_items->setConnection(cn);
     m_goods->setConnection(cn);
-}
-
-const QString& SubLinkC2::consignmentMode()
-{
-    if (!m_consignmentRead) {
-        SysCommon::SysCommonC2 parameters;
-        parameters.setConnection(m_cn);
-        parameters.GetSysParm(4120);
-        m_consignment = parameters.NAIYO();
-        m_consignmentRead = true;
-    }
-    return m_consignment;
 }
 
 qint16 SubLinkC2::ZaikoUpd(const QString& storeCd, const QString& storeSubCd, const QString& inqNo,
@@ -117,6 +109,8 @@ qint16 SubLinkC2::ZaikoTrnMake(const QString& storeCd, const QString& storeSubCd
                              Text(storeSubCd) + QStringLiteral(" and INQ_NO=") + Text(inqNo);
 
         if (torikesi == 1) {
+            // In the order the rows were written: each reversal takes the
+            // next number, and a server engine gives rows in no set order.
             Ado::Recordset rows;
             rows.Open(QStringLiteral("SELECT * FROM IZTRN where") + slip + QStringLiteral(" and TORI_CD=") + Text(toriCd) +
                           QStringLiteral(" and JYOTAI_KBN='0' ORDER BY ZTRN_NO"),
@@ -139,16 +133,17 @@ qint16 SubLinkC2::ZaikoTrnMake(const QString& storeCd, const QString& storeSubCd
         }
 
         Ado::Recordset header;
-        // Only the columns the journal rows take: a slip header and line are
-        // wide, and every value read is converted.
-        header.Open(QStringLiteral("SELECT TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO FROM RTRANH where TH_SHOP_CD=") + Text(storeCd) +
+        header.Open(QStringLiteral("SELECT * FROM RTRANH where TH_SHOP_CD=") + Text(storeCd) +
                         QStringLiteral(" and TH_SHOPSUB_CD=") + Text(storeSubCd) + QStringLiteral(" and TH_INQ_NO=") +
                         Text(inqNo) + QStringLiteral(" and TH_GYOUMU_CD=") + Text(gyoumuCd),
                     *m_cn, Ado::adOpenStatic);
         if (header.Eof())
             return 1;
+        // In line order: each journal row takes the next number, and a
+        // server engine gives rows in no set order (once it keeps
+        // statistics, a small table's rewritten line may come last).
         Ado::Recordset lines;
-        lines.Open(QStringLiteral("SELECT TM_LINE_NO, TM_GOODS_CD, TM_QTY, TM_SELL_MNY, TM_BUNRUI_CD FROM RTRANM where TM_SHOP_CD=") + Text(storeCd) +
+        lines.Open(QStringLiteral("SELECT * FROM RTRANM where TM_SHOP_CD=") + Text(storeCd) +
                        QStringLiteral(" and TM_SHOPSUB_CD=") + Text(storeSubCd) + QStringLiteral(" and TM_UNIQ_KEY=") +
                        Ado::Sql::Key(detail::SlipKeyOfField(header.Fields(QStringLiteral("TH_UNIQ_KEY")))) +
                        QStringLiteral(" and TM_TORI_CD1 IN ('01','06') ORDER BY TM_LINE_NO"),

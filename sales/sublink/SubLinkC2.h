@@ -23,6 +23,7 @@ class StockUpdate;
 } // namespace Outside
 namespace SysCommon {
 class SysCommonC1;
+class SysCommonC2;
 class SysCommonC3;
 } // namespace SysCommon
 
@@ -43,9 +44,9 @@ public:
     qint16 ZaikoUpd(const QString& storeCd, const QString& storeSubCd, const QString& inqNo, const QString& gyoumuCd,
                     qint16 torikesi = 0) override;
 
-    // The consignment mode (system parameter 4120), read on the link's
-    // connection when it is first needed: only consignment goods ask.
-    const QString& consignmentMode();
+    // The consignment mode (system parameter 4120), read when the link is
+    // made: "2" books the companion rows of consignment goods.
+    const QString& consignmentMode() const { return m_consignment; }
 
 private:
     struct Companion {
@@ -67,8 +68,8 @@ private:
     std::shared_ptr<Outside::MasterLibC1> m_goods;
     std::unique_ptr<SysCommon::SysCommonC1> m_msg;
     std::unique_ptr<SysCommon::SysCommonC3> m_date;
+    std::shared_ptr<SysCommon::SysCommonC2> m_parms;
     QString m_consignment;
-    bool m_consignmentRead = false;
     QDate m_businessDate;
 };
 

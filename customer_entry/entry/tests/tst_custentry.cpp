@@ -450,6 +450,8 @@ private slots:
     void enterInTheAddressBlock_data();
     void enterInTheAddressBlock();
     void errorBoxesNameTheirProcedure();
+    void showFormFailureClosesTheForm_data();
+    void showFormFailureClosesTheForm();
     void lostSessionInTheSaveToldOnce();
     void faceLinkMadeAtTheStart();
     void faceKeyWhoseLinkCannotBeMade_data();
@@ -862,10 +864,20 @@ void tst_CustEntry::deletionRefusedWithoutReferrerCheck()
     QCOMPARE(t.ends.size(), 1);
     t.ends.clear();
 
+    // A deleted customer still names this one as referrer: 20084 as well,
+    // nothing deleted.
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_YOBI3) "
+                              "VALUES ('012', 6, 2, 1200000001)"));
+    messages.Clear();
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Delete, emMeiboYobi, QString());
+    FormDriver(t.form()).fkey(3);
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20084")});
+    QVERIFY(base(cn, kFirstKey).endsWith(QLatin1String("|0")));
+    cn.Execute(QStringLiteral("DELETE FROM CBASE WHERE CUBS_UNIQUE_KEY = 6"));
+
     // Another customer names this one as referrer: 20084, nothing deleted.
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_YOBI3) "
                               "VALUES ('012', 5, 0, 1200000001)"));
-    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Delete, emMeiboYobi, QString());
     FormDriver(t.form()).fkey(3);
     QCOMPARE(messages.Codes().last(), QStringLiteral("20084"));
 
@@ -4498,6 +4510,68 @@ void tst_CustEntry::errorBoxesNameTheirProcedure()
 
 // The server ends the form's session inside the save's transaction: one box
 // tells why, nothing is stored, and key 01 saves once the session is back.
+// A failure of ShowForm after the form was loaded is told in its own box;
+// the form then closes as any closing does: the customer's row is freed,
+// the caller hears ShowFormEnd once and START_FLG is off. With no customer
+// open any more, asking for its key is the caller's error.
+void tst_CustEntry::showFormFailureClosesTheForm_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("key");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":revisit")) << e << int(kbn_Sairai) << QStringLiteral("101");
+        QTest::newRow(qPrintable(e + ":new")) << e << int(kbn_Sinki) << QStringLiteral("0");
+    }
+}
+
+void tst_CustEntry::showFormFailureClosesTheForm()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, kind);
+    QFETCH(QString, key);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    Outside::RecordLock other(db->connectionString(), terminal(QStringLiteral("T2"), 999998));
+    const QString invalid = QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
+    bool heldWhileOpen = false;
+    t.entry.setShowProbe([&] {
+        heldWhileOpen = !other.Holder(QStringLiteral("CBASE"), QStringLiteral("101")).isEmpty();
+        throw Platform::ComError(5, invalid);
+    });
+    t.entry.ShowForm(kStore, key, kind, emMeiboYobi, QString());
+    t.entry.setShowProbe({});
+    QCOMPARE(heldWhileOpen, kind == kbn_Sairai);
+    QCOMPARE(messages.Shown().size(), 1);
+    QCOMPARE(messages.Shown().first().title, QStringLiteral("CustEntryC1:ShowForm Method"));
+    QCOMPARE(messages.Shown().first().text, QStringLiteral("5 : ") + invalid);
+    QVERIFY(!t.form()->isVisible());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.first().first().value<qint16>(), qint16(0));
+    QVERIFY(!t.entry.START_FLG());
+    QVERIFY(other.Holder(QStringLiteral("CBASE"), QStringLiteral("101")).isEmpty());
+    try {
+        (void)t.entry.UNIQUE_KEY();
+        QFAIL("the key of no customer was given");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), 91L);
+        QCOMPARE(e.Description(), Platform::ObjectNotSetText());
+    }
+    // The same registration opens the customer again.
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    QCOMPARE(t.entry.ret(), 0);
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(t.entry.UNIQUE_KEY(), 101.0);
+    messages.SetDefaultAnswer(Platform::vbYes);
+    FormDriver d(t.form());
+    d.fkey(12);
+    d.settle();
+    QCOMPARE(t.ends.size(), 2);
+}
+
 void tst_CustEntry::lostSessionInTheSaveToldOnce()
 {
     if (qEnvironmentVariableIsEmpty("SHOP_TEST_PG"))
@@ -4858,9 +4932,13 @@ void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
     QVERIFY2(shown() == (outOfReach ? QStringLiteral("CustEntryF1:txt_KanaNM_KeyPress Event|") + failure
                                     : QStringLiteral("顧客登録|21090")),
              qPrintable(boxes.join(QStringLiteral(" / "))));
-    // Still a new registration, the picked customer neither shown nor held.
+    // Still a new registration, the picked customer neither shown nor held;
+    // the Enter ends there, the clerk still on the kana name.
     QCOMPARE(entry.Form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（新規）"));
     QCOMPARE(d.text(QStringLiteral("txt_KanjiNM")), QString());
+    // (the window's own focus: the list over it may leave none active)
+    QVERIFY(entry.Form()->focusWidget());
+    QCOMPARE(entry.Form()->focusWidget()->objectName(), QStringLiteral("txt_KanaNM"));
     QVERIFY(entry.UNIQUE_KEY() != 101);
     messages.SetDefaultAnswer(Platform::vbYes);
     d.fkey(12);

@@ -212,6 +212,8 @@ private slots:
     void addinFollowsThePickedCustomer();
     void familyBySameNameOfKey3_data() { ShopTest::addEngineRows(); }
     void familyBySameNameOfKey3();
+    void familyKindFollowsTheStoredRow_data() { ShopTest::addEngineRows(); }
+    void familyKindFollowsTheStoredRow();
     void referrerListShowsReferrals_data() { ShopTest::addEngineRows(); }
     void referrerListShowsReferrals();
     void pictureFollowsTheHistoryScreens();
@@ -680,6 +682,67 @@ void tst_CustEntryKeys::familyBySameNameOfKey3()
     QCOMPARE(family(101), QStringLiteral("101|1|2"));
 }
 
+// Choosing "家　族" asks the database whether the customer represents a
+// family with members (another terminal may have added some since the form
+// was opened); a new customer has no row and goes on to the list of
+// representatives.
+void tst_CustEntryKeys::familyKindFollowsTheStoredRow()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    const QString tel = QStringLiteral("03-1111-2222");
+    addPerson(cn, {101, QStringLiteral("山田　太郎"), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), tel, 101, 1, 0});
+    addPerson(cn, {102, QStringLiteral("山田　花子"), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"), tel, 102, 1, 0});
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    PickLists picks;
+    Terminal t(*db);
+    const QString representatives = QStringLiteral("家族の代表者:山田　花子  ﾔﾏﾀﾞ ﾊﾅｺ  03-1111-2222");
+    struct Case {
+        const char* name;
+        int loaded;   // members when the form opened (-1: a new customer)
+        int stored;   // members when the kind is chosen
+        QStringList codes;
+        QStringList lists;
+    };
+    const QList<Case> cases = {
+        {"members added since", 0, 1, {QStringLiteral("20027")}, {}},
+        {"members gone since", 2, 0, {}, {representatives}},
+        {"no members", 0, 0, {}, {representatives}},
+        {"new customer", -1, 0, {QStringLiteral("11003")}, {}},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        picks.shown.clear();
+        const bool isNew = c.loaded < 0;
+        if (!isNew)
+            cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FAMILY_CNT = ") + Ado::Sql::Integer(c.loaded) +
+                       QStringLiteral(" WHERE CUBS_UNIQUE_KEY = 101"));
+        t.entry.ShowForm(kStore, isNew ? QStringLiteral("0") : QStringLiteral("101"), isNew ? kbn_Sinki : kbn_Sairai,
+                         emMeiboYobi, QString());
+        FormDriver d(t.form());
+        if (isNew) {
+            d.focus(QStringLiteral("txt_KanjiNM"));
+            d.type(QStringLiteral("山田　次郎"));
+            d.focus(QStringLiteral("txt_KanaNM"));
+            d.type(QStringLiteral("ﾔﾏﾀﾞ ｼﾞﾛｳ"));
+        }
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FAMILY_CNT = ") + Ado::Sql::Integer(c.stored) +
+                   QStringLiteral(" WHERE CUBS_UNIQUE_KEY = 101"));
+        d.focus(QStringLiteral("cmb_FamilyKBN"));
+        d.key(Qt::Key_Down);
+        QVERIFY2(messages.Codes() == c.codes, qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") +
+                                                         messages.Codes().join(u',')));
+        QVERIFY2(picks.shown == c.lists, c.name);
+        // Refused or closed without a choice: back on the representative.
+        QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+        QVERIFY2(d.hasFocus(QStringLiteral("cmb_FamilyKBN")), c.name);
+        d.fkey(12);
+    }
+    QCOMPARE(t.ends.size(), int(cases.size()));
+}
+
 void tst_CustEntryKeys::referrerListShowsReferrals()
 {
     SHOP_TEST_DB(db);
@@ -719,6 +782,19 @@ void tst_CustEntryKeys::referrerListShowsReferrals()
     QCOMPARE(picks.shown, shown);
     QCOMPARE(messages.Codes().filter(QStringLiteral("11001")), QStringList());
     QCOMPARE(t.ends.size(), 3);
+
+    // The list cannot read the referrers: the clerk is told, the form stays.
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME COLUMN CUBS_YOBI3 TO CUBS_YOBI3_X"));
+    d.fkey(10);
+    d.settle();
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME COLUMN CUBS_YOBI3_X TO CUBS_YOBI3"));
+    QCOMPARE(messages.Codes().filter(QStringLiteral("11001")), QStringList{QStringLiteral("11001")});
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(picks.shown, shown);
+    d.fkey(12);
+    QCOMPARE(t.ends.size(), 4);
 }
 
 void tst_CustEntryKeys::pictureFollowsTheHistoryScreens()

@@ -3,6 +3,8 @@
 // parameters cannot be read at all, and the head-office picture path.
 
 #include "CustEntryC3.h"
+#include "CustEntryH2.h"
+#include "Screen.h"
 
 #include "ComError.h"
 #include "CustomerLinks.h"
@@ -17,6 +19,8 @@
 
 #include <QHash>
 #include <QtTest>
+#include <QLineEdit>
+#include <QApplication>
 
 using CustEntryLib::CustEntryC3;
 
@@ -90,6 +94,7 @@ private slots:
     void failingParameterRead();
     void orderImportSwitchOfTheCorvProgram_data();
     void orderImportSwitchOfTheCorvProgram();
+    void inputHelpersCountShiftJisBytes();
 };
 
 void tst_CustEntrySettings::switches_data()
@@ -159,6 +164,8 @@ void tst_CustEntrySettings::previousVisitItem_data()
     QTest::newRow("-1") << QStringLiteral("-1") << -1 << false;
     QTest::newRow("text") << QStringLiteral("ab") << 0 << false;
     QTest::newRow("16.0") << QStringLiteral("16.0") << 16 << true;
+    QTest::newRow("2.5 rounds to even") << QStringLiteral("2.5") << 2 << true;
+    QTest::newRow("0.4") << QStringLiteral("0.4") << 0 << false;
 }
 
 void tst_CustEntrySettings::previousVisitItem()
@@ -300,6 +307,85 @@ void tst_CustEntrySettings::orderImportSwitchOfTheCorvProgram()
     Platform::Settings::Reload();
     QCOMPARE(s.TorikomiOrder(), torikomi);
     QCOMPARE(s.RenkeiOrder(), renkeiOrder);
+}
+
+// The input helpers of the customer screens: lengths and cuts in Shift-JIS
+// bytes, the key filters and the collapse of repeated blanks.
+void tst_CustEntrySettings::inputHelpersCountShiftJisBytes()
+{
+    namespace H2 = CustEntryLib::CustEntryH2;
+    const QString kanji3 = QStringLiteral("山田花");
+    QCOMPARE(H2::puf_AnsiLenB(QStringLiteral("ﾔﾏﾀ")), 3);
+    QCOMPARE(H2::puf_AnsiLenB(kanji3), 6);
+    QCOMPARE(H2::puf_AnsiLeftB(QStringLiteral("ab山田"), 4), QStringLiteral("ab山"));
+    QCOMPARE(H2::puf_AnsiMidB(QStringLiteral("ab山田"), 3), QStringLiteral("山田"));
+    QCOMPARE(H2::puf_AnsiMidB(QStringLiteral("ab山田"), 3, 2), QStringLiteral("山"));
+
+    struct Cut {
+        QString text;
+        qint32 max;
+        QString left;
+    };
+    const QList<Cut> cuts = {
+        {kanji3, 5, QStringLiteral("山田")},
+        {QStringLiteral("ab山田"), 5, QStringLiteral("ab山")},
+        {QStringLiteral(" abcde "), 5, QStringLiteral("abcde")},
+        {QStringLiteral("a山田花"), 5, QStringLiteral("a山田")},
+        {QStringLiteral("  "), 5, QString()},
+    };
+    QLineEdit box;
+    for (const Cut& c : cuts) {
+        box.setText(c.text);
+        H2::pus_CutTextByte(&box, c.max);
+        QCOMPARE(box.text(), c.left);
+    }
+    box.setText(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    H2::pus_SelectAll(&box);
+    QCOMPARE(box.selectedText(), box.text());
+
+    // Each filter: the key, and what it gives back (0 refused).
+    struct Key {
+        const char* filter;
+        qint32 key;
+        qint32 passed;
+    };
+    const QString nineBytes = QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ山");
+    auto apply = [&](const Key& k) {
+        const QByteArray f(k.filter);
+        if (f == "byte limit 10") return H2::puf_KeyByteLimit(nineBytes, k.key, 10);
+        if (f == "dot allowed") return H2::puf_KeyNumDot(k.key, -1);
+        if (f == "dot refused") return H2::puf_KeyNumDot(k.key, 0);
+        if (f == "minus") return H2::puf_KeyNumMinus(k.key);
+        if (f == "sign") return H2::puf_KeyNumSign(k.key);
+        return H2::puf_KeyDate(k.key);
+    };
+    const qint32 kanjiKey = QChar(u'田').unicode();
+    const QList<Key> keys = {
+        {"byte limit 10", 'a', 'a'}, {"byte limit 10", kanjiKey, 0}, {"byte limit 10", 8, 8},
+        {"byte limit 10", 13, 13},   {"dot allowed", '.', '.'},     {"dot refused", '.', 0},
+        {"dot refused", '7', '7'},   {"dot refused", 27, 27},       {"dot refused", '-', 0},
+        {"minus", '-', '-'},         {"minus", '+', 0},             {"sign", '+', '+'},
+        {"sign", '.', '.'},          {"sign", 'a', 0},              {"date", '/', '/'},
+        {"date", '-', 0},            {"date", 13, 13},
+    };
+    for (const Key& k : keys)
+        QVERIFY2(apply(k) == k.passed, qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(k.filter)).arg(k.key)));
+
+    QCOMPARE(H2::puf_CutRepeat(QStringLiteral("ﾔﾏﾀﾞ   ﾀﾛｳ ｲﾁ"), QLatin1Char(' ')), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ ｲﾁ"));
+    QCOMPARE(H2::puf_CutRepeat(QStringLiteral("a--b"), QLatin1Char('-')), QStringLiteral("a-b"));
+
+    // Enter as Tab: the focus moves on to the screen's next field.
+    Platform::Screen screen(QStringLiteral("frm"), 3000, 2000);
+    auto* first = new QLineEdit(&screen);
+    auto* second = new QLineEdit(&screen);
+    screen.setEntryOrder({first, second});
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.activateWindow();
+    first->setFocus();
+    QCOMPARE(QApplication::focusWidget(), first);
+    H2::pus_SendTab();
+    QCOMPARE(QApplication::focusWidget(), second);
 }
 
 QTEST_MAIN(tst_CustEntrySettings)

@@ -21,6 +21,7 @@
 #include "SaleTran.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
+#include "Stock.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
 
@@ -924,8 +925,39 @@ private slots:
 
     // ---- the stock warning and the purchase price ------------------------
 
+    // Each check makes one stock reader by its name, connects and reads on
+    // that one, and lets it go at its end (the typed code's goods are read
+    // by a reader of their own before).
     void stockWarningForAPair()
     {
+        struct Reader : Outside::MasterGoodsExt {
+            QList<QStringList>* calls = nullptr;
+            qint16 DBConnect() override
+            {
+                calls->last() << QStringLiteral("DBConnect");
+                return MasterGoodsExt::DBConnect();
+            }
+            qint16 GetGoods(const QString& shop, const QString& shopSub, const QString& goodsCd) override
+            {
+                calls->last() << QStringLiteral("GetGoods ") + shop + QLatin1Char(' ') + shopSub + QLatin1Char(' ') + goodsCd;
+                return MasterGoodsExt::GetGoods(shop, shopSub, goodsCd);
+            }
+        };
+        QList<QStringList> calls;   // per reader made, in turn
+        std::weak_ptr<Reader> last;
+        Outside::ScopedRegistration<Outside::MasterGoodsExt> readers(Outside::kMasterGoodsExt, [&] {
+            calls << QStringList();
+            auto r = std::make_shared<Reader>();
+            r->calls = &calls;
+            last = r;
+            return r;
+        });
+        const auto stockReader = [&] {
+            QStringList c = calls.isEmpty() ? QStringList() : calls.last();
+            c.removeDuplicates();
+            return c;
+        };
+        const QStringList oneCheck{QStringLiteral("DBConnect"), QStringLiteral("GetGoods 012 00 ") + kLensCd};
         Parm(cn(), 3260, QStringLiteral("1"));
         cn().Execute(QStringLiteral("INSERT INTO IZAIKO (STORE_CD, STORESUB_CD, GOODS_CD, ZAIKO_QTY, JYUTAKU_QTY, DAI_BUNRUI_CD, "
                                     "GOODS_NM, SPEC_NM, SYOUSAI_NM, SIIRE_PRC, KOURI_PRC) VALUES "
@@ -941,11 +973,15 @@ private slots:
         QCOMPARE(m_msgs->Last().text, QStringLiteral("在庫がマイナスになります。\r\n\r\n現在庫数：1\r\n現受託数：0\r\n\r\n処理を継続しますか。"));
         QCOMPARE(m_msgs->Last().buttons, Platform::vbOKCancel | Platform::vbExclamation | Platform::vbDefaultButton2);
         QCOMPARE(host.m->Count(), 0);
+        QCOMPARE(stockReader(), oneCheck);
+        QVERIFY(last.expired());
         // OK goes on; goods the shop keeps no stock of say so.
         m_msgs->QueueAnswer(Platform::vbOK);
         host.kind()->setEditText(kLensCd);
         d.enter();
         QCOMPARE(host.m->Count(), 1);
+        QCOMPARE(stockReader(), oneCheck);
+        QVERIFY(last.expired());
         m_msgs->QueueAnswer(Platform::vbOK);
         d.type(kFrameCd);
         d.enter();
@@ -1048,12 +1084,15 @@ private slots:
         QTest::newRow("system parameters, as the control is made") << "SysCommon.SysCommonC2" << "オブジェクトを作成できません。";
         QTest::newRow("system parameters made nothing") << "SysCommon.SysCommonC2" << "";
         QTest::newRow("purchase-price entry") << kAlbiteC1 << "ファイルが見つかりません。";
+        QTest::newRow("stock reader") << Outside::kMasterGoodsExt << "オブジェクトを作成できません。";
+        QTest::newRow("stock reader made nothing") << Outside::kMasterGoodsExt << "";
     }
 
     // A component the goods lines make by its name and cannot: the error
     // goes on to whatever made the control or delivered the key, named on
     // the first line of its description. No control is made, or no price
-    // is taken and no line added; with the component back all goes on.
+    // is taken, no stock box shown and no line added; with the component
+    // back all goes on.
     void componentsThatCannotBeMade()
     {
         QFETCH(QString, progId);
@@ -1085,28 +1124,39 @@ private slots:
             QVERIFY(host.ctl->isEnabled());
             return;
         }
+        // The stock reader is made for goods of a stock-managed item.
+        const bool stock = progId == Outside::kMasterGoodsExt;
+        if (stock)
+            Parm(cn(), 3260, QStringLiteral("1"));
+        const QString code = stock ? kFrameCd : kNoPriceCd;
         Host host;
         FormDriver d(&host.form);
         d.focus(QStringLiteral("cmbSyubetu"));
-        host.kind()->setEditText(kNoPriceCd);
+        host.kind()->setEditText(code);
         {
-            Outside::ScopedRegistration<SiireInputCall> unmade(
-                progId, [&] { return std::static_pointer_cast<SiireInputCall>(failing()); });
-            try {
-                d.enter();
-            } catch (const Platform::ComError& e) {
-                raised = e;
-            }
+            std::shared_ptr<void> unmade = stock ? ShopTest::Unmakeable<Outside::MasterGoodsExt>(progId, cause)
+                                                 : ShopTest::Unmakeable<SiireInputCall>(progId, cause);
+            raised = ShopTest::Raised([&] { d.enter(); });
         }
         expectRaised();
         QCOMPARE(host.m->Count(), 0);
+        QCOMPARE(host.grid()->Rows(), 0);
+        QCOMPARE(m_msgs->Count(), 0);
         QVERIFY(!d.child(QStringLiteral("fraTanka"))->isEnabled());
-        // The entry back: the price is asked.
-        m_msgs->QueueInput(QStringLiteral("800"));
+        // The component back: the price is asked, or the stock box shown
+        // and the line taken on OK.
         d.focus(QStringLiteral("cmbSyubetu"));
-        host.kind()->setEditText(kNoPriceCd);
-        d.enter();
-        QVERIFY(d.hasFocus(QStringLiteral("txtTanka")));
+        host.kind()->setEditText(code);
+        if (stock) {
+            m_msgs->QueueAnswer(Platform::vbOK);
+            d.enter();
+            QVERIFY(m_msgs->Last().text.startsWith(QStringLiteral("在庫に登録されていません。")));
+            QCOMPARE(host.m->Count(), 1);
+        } else {
+            m_msgs->QueueInput(QStringLiteral("800"));
+            d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("txtTanka")));
+        }
     }
 
     // ---- company rules and the change guard --------------------------------
@@ -1372,6 +1422,43 @@ private slots:
         SlipControlsApi::SlipGoodsC2 fresh;
         QCOMPARE(fresh.MeisaiCode, QString());
         QCOMPARE(fresh.HyojiMny, Yen(0));
+    }
+
+    // An entry of a kind list by its Integer index from 1: outside the
+    // list the code is empty and the name raises the collection's error.
+    void lineKindListEntries_data()
+    {
+        static_assert(std::is_same_v<decltype(&SlipGoodsC1::MeisaiCD), QString (SlipGoodsC1::*)(qint16) const>);
+        static_assert(std::is_same_v<decltype(&SlipGoodsC1::MeisaiNM), QString (SlipGoodsC1::*)(qint16) const>);
+        QTest::addColumn<qint16>("index");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");   // empty: the name raises
+        QTest::newRow("first") << qint16(1) << "1" << "レンズ両眼";
+        QTest::newRow("last") << qint16(3) << "3" << "レンズ左";
+        QTest::newRow("zero") << qint16(0) << "" << "";
+        QTest::newRow("one past the last") << qint16(4) << "" << "";
+        QTest::newRow("negative") << qint16(-1) << "" << "";
+    }
+    void lineKindListEntries()
+    {
+        QFETCH(qint16, index);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        SlipGoodsC1 c1;
+        c1.setConnection(&cn());
+        QCOMPARE(c1.GetAll(QStringLiteral("02"), 1), 0);
+        QCOMPARE(c1.Count(), 3);
+        QCOMPARE(c1.MeisaiCD(index), code);
+        QString read;
+        const auto raised = ShopTest::Raised([&] { read = c1.MeisaiNM(index); });
+        if (!name.isEmpty()) {
+            QVERIFY(!raised);
+            QCOMPARE(read, name);
+            return;
+        }
+        QVERIFY(raised);
+        QCOMPARE(raised->Number(), 9L);
+        QCOMPARE(raised->Description(), QStringLiteral("インデックスが有効範囲にありません。"));
     }
 
     // The control on a slip form's width with lines and the discount kinds

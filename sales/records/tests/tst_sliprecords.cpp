@@ -1,6 +1,7 @@
 // The search of earlier slips by the customer's kana name on a shop
 // database of each engine: the kana prefix, the business codes asked for,
-// one shop or every shop, one slip date or any, newest number first.
+// one shop or every shop, one slip date or any, newest number first. The
+// line kinds of one group of a pattern column, in code order.
 #include "SlipRecords.h"
 
 #include "Ado.h"
@@ -93,6 +94,48 @@ private slots:
         QCOMPARE(numbers(rows), found);
         for (const auto& r : rows)
             QCOMPARE(r.kanjiName, QStringLiteral("山田"));
+    }
+
+    // The codes whose pattern column holds the value, in code order, a name
+    // without a value read as empty; the same rows on each engine.
+    void detailKindsOfOneGroup_data()
+    {
+        QTest::addColumn<qint16>("patternNo");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("lens sides") << qint16(1) << "1" << QStringList{"01", "02", "03"}
+                                    << QStringList{"レンズ両眼", "", "レンズ左"};
+        QTest::newRow("empty value, not a missing one") << qint16(1) << "" << QStringList{"51"} << QStringList{"値引率"};
+        QTest::newRow("value with a quote") << qint16(1) << "'" << QStringList{"52"} << QStringList{"値引額"};
+        QTest::newRow("another column") << qint16(5) << "5" << QStringList{"51", "52"}
+                                        << QStringList{"値引率", "値引額"};
+        QTest::newRow("no such value") << qint16(1) << "9" << QStringList() << QStringList();
+    }
+    void detailKindsOfOneGroup()
+    {
+        QFETCH(qint16, patternNo);
+        QFETCH(QString, value);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, names);
+        Ado::Connection& cn = m_db->connection();
+        const char* rows[] = {
+            "('03', 'レンズ左', '1', '')", "('01', 'レンズ両眼', '1', '')", "('02', NULL, '1', '')",
+            "('52', '値引額', '''', '5')", "('51', '値引率', '', '5')", "('61', '消費税', NULL, NULL)",
+        };
+        for (const char* r : rows)
+            cn.Execute(QStringLiteral("INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO5) VALUES ") +
+                       QString::fromUtf8(r));
+        const SlipRecords::DetailKinds kinds = SlipRecords::ReadDetailKinds(cn, value, patternNo);
+        QCOMPARE(kinds.codes, codes);
+        QCOMPARE(kinds.names, names);
+    }
+
+    // No blank between the value's closing quote and ORDER.
+    void detailKindsStatementText()
+    {
+        QCOMPARE(SlipRecords::DetailKindsStatement(QStringLiteral("1"), 1),
+                 QStringLiteral("SELECT MS_MEISAI_CD, MS_MEISAI_NAME FROM   RMEISAI WHERE  MS_PTN_NO1 = '1'ORDER  BY MS_MEISAI_CD "));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "Stock.h"
 #include "SubLinkC1.h"
 #include "SubLinkC2.h"
+#include "SysCommon.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
 
@@ -287,6 +288,58 @@ private slots:
         save(false, {1});     // deleted
         QCOMPARE(stock(), before);
         QCOMPARE(cn.Query("SELECT COUNT(*) FROM IZTRN WHERE ZAIKO_UPD_FLG IS NULL").Fields(0).Value().toInt(), 0);
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // Journal numbers follow the slip's line numbers, and reversal numbers
+    // the rows they take back, also after a line was rewritten (a
+    // correction) and a journal row marked as sent.
+    void journalNumbersFollowTheSlip_data() { ShopTest::addEngineRows(); }
+    void journalNumbersFollowTheSlip()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), {}, "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn, "1");
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "01", 1, "S1", {{"01", "01", "LENS", "レンズ", 1, 500}, {"05", "06", "CONS", "枠", 2, 6000}});
+        cn.Execute("UPDATE RTRANM SET TM_QTY = 1 WHERE TM_LINE_NO = 1");
+        SubLinkLib::SubLinkC2 link;
+        link.setConnect_obj(&cn);
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01"), qint16(0));
+        cn.Execute("UPDATE IZTRN SET SOSIN_FLG = '1' WHERE ZTRN_NO = '012000000001'");
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01", 1), qint16(0));
+        QCOMPARE(Rows(cn), (QStringList{"012000000001 11 LENS 1 500 0 レンズ", "012000000002 11 CONS 2 6000 1 O'Frame",
+                                        "012000000003 11 LENS -1 -500 0 レンズ",
+                                        "012000000004 11 CONS -2 -6000 1 O'Frame"}));
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // The consignment mode is read when the link is made: a parameter
+    // changed afterwards does not change what the link books. A link whose
+    // parameter reader cannot be made is not made at all.
+    void consignmentModeReadWhenMade_data() { ShopTest::addEngineRows(); }
+    void consignmentModeReadWhenMade()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), {}, "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn, "2");
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "01", 1, "S1", {{"05", "06", "CONS", "枠", 2, 6000}});
+        SubLinkLib::SubLinkC2 link;
+        cn.Execute("UPDATE GSYSPARM SET PARM_NAIYO = '1' WHERE PARM_NO = 4120");
+        link.setConnect_obj(&cn);
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01"), qint16(0));
+        QCOMPARE(Rows(cn), (QStringList{"012000000001 11 CONS 2 6000 1 O'Frame", "012000000002 18 CONS 2 0 1 O'Frame",
+                                        "012000000003 01 CONS 2 2400 0 O'Frame"}));
+        QCOMPARE(SubLinkLib::SubLinkC2().consignmentMode(), QStringLiteral("1"));
+
+        const QString cause = QStringLiteral("オブジェクトを作成できません。");
+        const auto unmade = ShopTest::Unmakeable<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"), cause);
+        const auto raised = ShopTest::Raised([] { SubLinkLib::SubLinkC2 none; });
+        QVERIFY(raised);
+        QCOMPARE(raised->Description(), ShopTest::UnmadeDescription(QStringLiteral("SysCommon.SysCommonC2"), cause));
         QCOMPARE(msgs.Count(), 0);
     }
 
