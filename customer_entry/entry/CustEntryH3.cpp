@@ -146,7 +146,7 @@ void buildLines(const SubLinkLib::SubLinkC1& sl, qint32 kind, CustStoreC12& line
     const int etc = etcItem ? etcItem->Count() : 0;
     auto etcLine = [&](int i, qint32 rl) {
         addLine(lines, etcItem->Item(i), sl.Etc_Goods_nm()->Item(i), sl.Etc_Goods_cd()->Item(i),
-                sl.Etc_Kouri_mny()->Item(i), sl.Etc_Qty()->Item(i), sl.Etc_Nebiki_mny()->Item(i), rl);
+                Common::Currency::FromDouble(sl.Etc_Kouri_mny()->Item(i)), sl.Etc_Qty()->Item(i), sl.Etc_Nebiki_mny()->Item(i), rl);
     };
     if (kind == 3 || kind == 4) {
         for (int i = 1; i <= etc; ++i)

@@ -7,6 +7,7 @@
 #include "CustEntryRecords.h"
 #include "CustStoreC1.h"
 #include "ErrorText.h"
+#include "Format.h"
 #include "Factory.h"
 #include "MessageService.h"
 #include "NumericText.h"
@@ -134,7 +135,7 @@ public:
         for (int i = 1; i <= items->Count(); ++i)
             lines.append({items->Item(i), m_link.Etc_Goods_kbn()->Item(i), m_link.Etc_Goods_cd()->Item(i),
                           m_link.Etc_Goods_nm()->Item(i), m_link.Etc_Qty()->Item(i).ToString(),
-                          m_link.Etc_Kouri_mny()->Item(i).ToString(), m_link.Etc_Nebiki_mny()->Item(i).ToString()});
+                          Common::GeneralNumber(m_link.Etc_Kouri_mny()->Item(i)), m_link.Etc_Nebiki_mny()->Item(i).ToString()});
         return lines;
     }
 

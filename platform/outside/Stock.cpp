@@ -114,4 +114,38 @@ qint16 StockTrnHelper::Draw()
     return 0;
 }
 
+qint16 StockUpdate::Run()
+{
+    if (!m_cn)
+        return -1;
+    struct Movement {
+        QString number, store, storeSub, code, goods;
+        qint64 qty;
+    };
+    QList<Movement> pending;
+    for (Ado::Recordset rs = m_cn->Query(QStringLiteral(
+             "SELECT ZTRN_NO, STORE_CD, STORESUB_CD, TORI_CD, GOODS_CD, TORI_QTY FROM IZTRN "
+             "WHERE ZAIKO_UPD_FLG IS NULL ORDER BY ZTRN_NO"));
+         !rs.Eof(); rs.MoveNext())
+        pending.append({rs.Fields(0).Text(), rs.Fields(1).Text(), rs.Fields(2).Text(), rs.Fields(3).Text(),
+                        rs.Fields(4).Text(), rs.Fields(5).Value().toLongLong()});
+    for (const Movement& m : pending) {
+        // Direction of the stock and of its consignment part.
+        const int stock = m.code == QLatin1String("11") || m.code == QLatin1String("18") ? -1
+                          : m.code == QLatin1String("02") || m.code == QLatin1String("01") ? 1
+                                                                                            : 0;
+        const int consignment = m.code == QLatin1String("18") ? -1 : 0;
+        if (stock != 0 && m.qty != 0) {
+            QString set = QStringLiteral("ZAIKO_QTY = ISNULL(ZAIKO_QTY, 0) + ") + Ado::Sql::Integer(stock * m.qty);
+            if (consignment != 0)
+                set += QStringLiteral(", JYUTAKU_QTY = ISNULL(JYUTAKU_QTY, 0) + ") + Ado::Sql::Integer(consignment * m.qty);
+            m_cn->Execute(QStringLiteral("UPDATE IZAIKO SET ") + set + QStringLiteral(" WHERE STORE_CD = ") +
+                          Ado::Sql::Text(m.store) + QStringLiteral(" AND STORESUB_CD = ") + Ado::Sql::Text(m.storeSub) +
+                          QStringLiteral(" AND GOODS_CD = ") + Ado::Sql::Text(m.goods));
+        }
+        m_cn->Execute(QStringLiteral("UPDATE IZTRN SET ZAIKO_UPD_FLG = '1' WHERE ZTRN_NO = ") + Ado::Sql::Text(m.number));
+    }
+    return 0;
+}
+
 } // namespace Outside

@@ -3,7 +3,7 @@
 //   MasterGoodsExt     the goods a shop holds (IZAIKO), with their goods data
 //   MasterLibStockDef  whether an item is stock-managed (MITEMCD.INV_MANAGE)
 //   StockTrnHelper     journal numbers (IZTRN.ZTRN_NO)
-//   StockUpdate        brings the stock up to date after journal rows
+//   StockUpdate        brings the stock (IZAIKO) up to date with journal rows
 // Each is created by its programmatic name (below) so that a test puts a
 // double in its place; RegisterStockComponents registers these.
 
@@ -119,14 +119,19 @@ protected:
     QString m_number;
 };
 
-// The stock quantities of IZAIKO are kept by the inventory side's own
-// processing; this stand-in only accepts the run.
+// Brings the stock quantities of IZAIKO up to date with the journal rows
+// not yet applied (IZTRN.ZAIKO_UPD_FLG Null), on the given connection and
+// so inside its transaction: a sale or delivery ("11") lowers the stock, a
+// return ("02") and a purchase ("01") raise it, a consignment intake ("18")
+// lowers the stock and its consignment part; a reversal row, with the
+// opposite quantity, undoes its row. Each row is then marked applied
+// ('1'). A goods the shop holds no stock row for keeps none.
 class StockUpdate {
 public:
     virtual ~StockUpdate() = default;
     virtual void setConnection(Ado::Connection* cn) { m_cn = cn; }
-    // 0 done.
-    virtual qint16 Run() { return 0; }
+    // 0 done, -1 no connection; a database failure raises.
+    virtual qint16 Run();
 
 protected:
     Ado::Connection* m_cn = nullptr;

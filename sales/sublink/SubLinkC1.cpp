@@ -3,6 +3,7 @@
 #include "ComError.h"
 #include "Conversions.h"
 #include "CreateNamed.h"
+#include "ErrorReport.h"
 #include "GoodsRead.h"
 #include "MasterLib.h"
 #include "NumericText.h"
@@ -12,6 +13,7 @@
 #include "SqlValue.h"
 #include "Stock.h"
 #include "SysCommon.h"
+#include "Trim.h"
 
 namespace SubLinkLib {
 
@@ -43,6 +45,7 @@ void KeyedList<T>::Add(const T& item, const QString& key)
 
 template class KeyedList<QString>;
 template class KeyedList<Currency>;
+template class KeyedList<double>;
 
 namespace {
 
@@ -71,11 +74,13 @@ QString Cut24(const QString& s) { return Common::LeftB(s, 24); }
 qint16 Code16(const QString& s) { return s.trimmed().isEmpty() ? qint16(0) : Common::CInt(s); }
 
 // The amounts of a lens or other-goods line: unit price U before discount
-// and discount D, with U x quantity - D = the line's amount (the remainder
-// of the division goes onto the discount). A line of quantity 0 keeps its
+// (a whole number) and discount D, with U x quantity - D = the line's
+// amount (the remainder of the division, as a 16-bit whole number rounded
+// half to even, goes onto the discount). A line of quantity 0 keeps its
 // amount as its unit price and its discount as it stands.
 struct Amounts {
-    Currency unit, discount, qty;
+    double unit;
+    Currency discount, qty;
 };
 Amounts LineAmounts(Ado::Recordset& line)
 {
@@ -87,15 +92,14 @@ Amounts LineAmounts(Ado::Recordset& line)
     const qint64 qty = q.Value().toLongLong();
     const Currency g = sell + disc;
     if (qty == 0)
-        return {g, disc, Currency()};
-    const Currency u = Currency::FromInteger((g / qty).Fix());
-    const qint64 p = (u * qty).Fix();
+        return {g.ToDouble(), disc, Currency()};
+    // Truncated toward zero on the exact amount.
+    const qint64 u = g.Raw() / (qty * Currency::Scale);
+    const qint64 p = u * qty;
     if (p < std::numeric_limits<qint32>::min() || p > std::numeric_limits<qint32>::max())
         RaiseOverflow();
-    const Currency r = sell - (Currency::FromInteger(p) - disc);
-    if (r < Currency::FromInteger(-32768) || r > Currency::FromInteger(32767))
-        RaiseOverflow();
-    return {u, disc - Currency::FromInteger(r.Fix()), Currency::FromInteger(qty)};
+    const qint16 r = Common::CInt((sell - (Currency::FromInteger(p) - disc)).ToDouble());
+    return {double(u), disc - Currency::FromInteger(r), Currency::FromInteger(qty)};
 }
 
 } // namespace
@@ -137,7 +141,7 @@ void SubLinkC1::prf_Clear()
     d.etcGoodsNm = std::make_shared<KeyedList<QString>>();
     d.etcMeisai = std::make_shared<KeyedList<QString>>();
     d.etcRl = std::make_shared<KeyedList<QString>>();
-    d.etcKouri = std::make_shared<KeyedList<Currency>>();
+    d.etcKouri = std::make_shared<KeyedList<double>>();
     d.etcNebiki = std::make_shared<KeyedList<Currency>>();
     d.etcQty = std::make_shared<KeyedList<Currency>>();
     m_entries = 0;
@@ -211,9 +215,10 @@ qint16 SubLinkC1::GetCmIF(const QString& storeCd, const QString& storeSubCd, con
             }
         }
         return 0;
-    } catch (const Platform::ComError& e) {
-        m_msg->setErrObject(e);
-        m_msg->DBERRDSP(QStringLiteral("51204"), m_cn->errors(), 0, kGetCmIF);
+    } catch (...) {
+        // Any failure of the read, a value that does not convert included.
+        Runtime::ReportDbError(QStringLiteral("51204"), kGetCmIF, m_cn->errors(), Runtime::CaughtError(kGetCmIF), 0,
+                               m_msg.get());
         return -1;
     }
 }
@@ -227,35 +232,36 @@ void SubLinkC1::prf_LensRead(Ado::Recordset& line, int side)
     lens.goodsCd = NotNull(f("TM_GOODS_CD"));
     lens.goodsNm = Cut24(NotNull(f("TM_GOODS_NAME")));
 
-    if (m_historyKind == QLatin1String("1")) {
-        Ado::Recordset next;
+    const bool processing = m_historyKind == QLatin1String("1");
+    Ado::Recordset next;
+    if (processing)
         next.Open(QStringLiteral("select * from RTRANM where TM_SHOP_CD=") + Ado::Sql::Text(f("TM_SHOP_CD").Text()) +
                       QStringLiteral(" and TM_SHOPSUB_CD=") + Ado::Sql::Text(f("TM_SHOPSUB_CD").Text()) +
                       QStringLiteral(" and TM_UNIQ_KEY=") + Ado::Sql::Key(detail::SlipKeyOfField(f("TM_UNIQ_KEY"))) +
                       QStringLiteral(" and TM_LINE_NO>") + Ado::Sql::Key(f("TM_LINE_NO").Text()) +
                       QStringLiteral(" order by TM_LINE_NO ASC"),
                   *m_cn, Ado::adOpenStatic);
-        // A second lens line of the same side goes on numbering the side's
-        // processing names after the first one's.
-        for (; !next.Eof(); next.MoveNext()) {
-            if (next.Fields(QStringLiteral("TM_MEISAI_CD")).Text() != QLatin1String("04"))
-                break;
-            lens.kakou->Add(NotNull(next.Fields(QStringLiteral("TM_GOODS_NAME"))).trimmed(),
-                            QString::number(lens.kakou->Count() + 1));
-            prf_EtcRead(next, side == 2 ? QStringLiteral("2") : QStringLiteral("1"));
-        }
-    }
 
     auto goods = Outside::CreateNamed<Outside::MasterLibC1>(Outside::kMasterLibC1);
     QString code = lens.goodsCd;
     goods->GetMGOODS(code);
+
+    // A second lens line of the same side goes on numbering the side's
+    // processing names after the first one's.
+    for (; processing && !next.Eof(); next.MoveNext()) {
+        if (next.Fields(QStringLiteral("TM_MEISAI_CD")).Text() != QLatin1String("04"))
+            break;
+        lens.kakou->Add(Common::Trim(NotNull(next.Fields(QStringLiteral("TM_GOODS_NAME")))),
+                        QString::number(lens.kakou->Count() + 1));
+        prf_EtcRead(next, side == 2 ? QStringLiteral("2") : QStringLiteral("1"));
+    }
 
     const QString tint = f("TM_SENSYOKU_KBN").Text();
     lens.sensyoku = Common::IsNumeric(tint) ? Common::CInt(tint) : qint16(0);
     lens.material = Code16(goods->MATERIAL_CD());
     lens.focus = Code16(goods->FOCUS_CD());
     const Amounts a = LineAmounts(line);
-    lens.kouri = a.unit;
+    lens.kouri = Currency::FromDouble(a.unit);
     lens.qty = a.qty;
     lens.nebiki = a.discount;
 }
@@ -293,10 +299,10 @@ void SubLinkC1::prf_EtcRead(Ado::Recordset& line, const QString& rlKubun)
     }
     const Amounts a = LineAmounts(line);
     d.etcItem->Add(item, n);
-    d.etcKbn->Add(m_historyKind.trimmed(), n);
-    d.etcGoodsCd->Add(goodsCd.trimmed(), n);
-    d.etcGoodsNm->Add(Cut24(goodsNm).trimmed(), n);
-    d.etcMeisai->Add(f("TM_MEISAI_CD").Text().trimmed(), n);
+    d.etcKbn->Add(Common::Trim(m_historyKind), n);
+    d.etcGoodsCd->Add(Common::Trim(goodsCd), n);
+    d.etcGoodsNm->Add(Common::Trim(Cut24(goodsNm)), n);
+    d.etcMeisai->Add(Common::Trim(f("TM_MEISAI_CD").Text()), n);
     d.etcKouri->Add(a.unit, n);
     d.etcQty->Add(a.qty, n);
     d.etcNebiki->Add(a.discount, n);

@@ -103,7 +103,8 @@ public:
     std::shared_ptr<KeyedList<QString>> Etc_Goods_kbn() const { return d.etcKbn; }
     std::shared_ptr<KeyedList<QString>> Etc_Goods_cd() const { return d.etcGoodsCd; }
     std::shared_ptr<KeyedList<QString>> Etc_Goods_nm() const { return d.etcGoodsNm; }
-    std::shared_ptr<KeyedList<Currency>> Etc_Kouri_mny() const { return d.etcKouri; }
+    // The whole unit prices before discount, as plain numbers.
+    std::shared_ptr<KeyedList<double>> Etc_Kouri_mny() const { return d.etcKouri; }
     std::shared_ptr<KeyedList<Currency>> Etc_Nebiki_mny() const { return d.etcNebiki; }
     QString RL_Kubun() const { return d.rlKubun; }
     Currency LnzR_Qty() const { return d.lens[0].qty; }
@@ -122,7 +123,8 @@ private:
         QString frmItem, frmKbn, frmGoodsCd, frmGoodsNm;
         Currency frmKouri, frmNebiki, frmQty;
         std::shared_ptr<KeyedList<QString>> etcItem, etcKbn, etcGoodsCd, etcGoodsNm, etcMeisai, etcRl;
-        std::shared_ptr<KeyedList<Currency>> etcKouri, etcNebiki, etcQty;
+        std::shared_ptr<KeyedList<double>> etcKouri;
+        std::shared_ptr<KeyedList<Currency>> etcNebiki, etcQty;
         QString rlKubun, free1;
     };
 

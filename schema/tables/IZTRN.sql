@@ -1,8 +1,10 @@
 -- Stock journal: one row per stock movement of a goods in a shop, written
--- only by inserts. TORI_CD '11' sale or delivery, '02' return, '18' and '01'
+-- by inserts. TORI_CD '11' sale or delivery, '02' return, '18' and '01'
 -- the two companion rows of consignment goods sold without free stock. A
 -- correction or deletion of a slip adds rows with the opposite quantity and
--- amount; no row is ever changed. JYOTAI_KBN '0' is a row in force.
+-- amount; no row is otherwise changed. JYOTAI_KBN '0' is a row in force.
+-- ZAIKO_UPD_FLG is Null until the stock update has applied the row to
+-- IZAIKO, then '1'; the journal's writers leave it out.
 CREATE TABLE IZTRN (
     ZTRN_NO       varchar(20) NOT NULL,
     STORE_CD      varchar(3),
@@ -61,6 +63,7 @@ CREATE TABLE IZTRN (
     SAKUSEI_DT    datetime,
     KOUSHIN_DT    datetime,
     JYOTAI_KBN    varchar(1),
+    ZAIKO_UPD_FLG varchar(1),
     CONSTRAINT PK_IZTRN PRIMARY KEY (ZTRN_NO)
 );
 CREATE INDEX IX_IZTRN_INQ ON IZTRN (INQ_NO, STORE_CD, STORESUB_CD);

@@ -4,6 +4,7 @@
 // and the summary of lens, frame and other-goods lines.
 #include "Clock.h"
 #include "Factory.h"
+#include "Format.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "Stock.h"
@@ -233,6 +234,63 @@ private slots:
         QCOMPARE(msgs.Count(), 0);
     }
 
+    // The stock follows the journal inside the save's transaction: a sale
+    // or delivery lowers it (consignment goods without free stock their
+    // consignment part too), a return raises it, a reversal puts it back,
+    // and a rolled-back save leaves it as it was. Each row counts once.
+    void stockFollowsTheJournal_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("gyoumu");
+        QTest::addColumn<QStringList>("booked");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":sale")) << e << "01" << QStringList{"CONS 3 3", "HELD 4 NULL"};
+            QTest::newRow(qPrintable(e + ":delivery")) << e << "03" << QStringList{"CONS 3 3", "HELD 4 NULL"};
+            QTest::newRow(qPrintable(e + ":return")) << e << "05" << QStringList{"CONS 7 5", "HELD 8 NULL"};
+        }
+    }
+    void stockFollowsTheJournal()
+    {
+        SHOP_TEST_DB(db);
+        QFETCH(QString, gyoumu);
+        QFETCH(QStringList, booked);
+        ShopTest::TestSettings settings(db->connectionString(), {}, "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        cn.Execute("INSERT INTO IZAIKO (STORE_CD, STORESUB_CD, GOODS_CD, ZAIKO_QTY, GOODS_NM, JYUTAKU_FLG) "
+                   "VALUES ('012', '00', 'HELD', 6, '枠', '0')");
+        Platform::ScriptedMessageService msgs;
+        const QByteArray g = gyoumu.toLatin1();
+        Slip(cn, g.constData(), 1, "S1", {{"05", "01", "HELD", "枠", 2, 1000}, {"05", "01", "CONS", "枠", 2, 6000}});
+        const auto stock = [&] {
+            QStringList out;
+            for (auto rs = cn.Query("SELECT GOODS_CD, ZAIKO_QTY, JYUTAKU_QTY FROM IZAIKO ORDER BY GOODS_CD"); !rs.Eof();
+                 rs.MoveNext())
+                out << rs.Fields(0).Text() + ' ' + rs.Fields(1).Text() + ' ' +
+                           (rs.Fields(2).IsNull() ? QStringLiteral("NULL") : rs.Fields(2).Text());
+            return out;
+        };
+        const QStringList before{"CONS 5 5", "HELD 6 NULL"};
+        SubLinkLib::SubLinkC2 link;
+        link.setConnect_obj(&cn);
+        const auto save = [&](bool rollBack, QList<qint16> torikesi) {
+            cn.BeginTrans();
+            for (qint16 t : torikesi)
+                QCOMPARE(link.ZaikoUpd("012", "00", "S1", gyoumu, t), qint16(0));
+            rollBack ? cn.RollbackTrans() : cn.CommitTrans();
+        };
+        save(true, {0});
+        QCOMPARE(stock(), before);
+        save(false, {0});
+        QCOMPARE(stock(), booked);
+        save(false, {1, 0});  // corrected: taken back and booked again
+        QCOMPARE(stock(), booked);
+        save(false, {1});     // deleted
+        QCOMPARE(stock(), before);
+        QCOMPARE(cn.Query("SELECT COUNT(*) FROM IZTRN WHERE ZAIKO_UPD_FLG IS NULL").Fields(0).Value().toInt(), 0);
+        QCOMPARE(msgs.Count(), 0);
+    }
+
     // Journal numbers follow the slip's line numbers, and reversal numbers
     // the rows they take back, also after a line was rewritten (a
     // correction) and a journal row marked as sent.
@@ -405,7 +463,7 @@ private slots:
         QStringList seen;
         for (int i = 1; i <= etc->Count(); ++i)
             seen << etc->Item(i) + '/' + slip.Etc_Meisai_cd()->Item(i) + '/' + slip.Etc_RL_Kubun()->Item(i) + '/' +
-                        slip.Etc_Item_cd()->Item(i) + '/' + slip.Etc_Kouri_mny()->Item(i).ToString() + '/' +
+                        slip.Etc_Item_cd()->Item(i) + '/' + Common::GeneralNumber(slip.Etc_Kouri_mny()->Item(i)) + '/' +
                         slip.Etc_Nebiki_mny()->Item(i).ToString() + '/' + slip.Etc_Qty()->Item(i).ToString();
         QCOMPARE(seen, (QStringList{"P1/04/1//500/0/1", "P2/04/1//300/0/1", "CASE/09/0/920/1050/50/0",
                                     "P4/04/1//100/0/1", "/04/2//100/0/1"}));
@@ -459,6 +517,112 @@ private slots:
         QCOMPARE(noArea.Connect_Status(), qint16(-1));
         QCOMPARE(noArea.GetCmIF("012", "00", "A"), qint16(-1));
         QCOMPARE(msgs.Count(), 0);
+    }
+
+    // Names keep the full-width blank: only the ASCII blank is trimmed
+    // from the processing and other-goods names.
+    void summaryTrimsBlanksOnly_data() { ShopTest::addEngineRows(); }
+    void summaryTrimsBlanksOnly()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "01", 7, "S7",
+             {{"02", "01", "LENS", "レンズ", 1, 1000},
+              {"04", "01", "P1", " 面取り　 ", 1, 500},
+              {"09", "01", "CASE", "ケース　", 1, 1000}});
+        SubLinkLib::SubLinkC1 slip;
+        QCOMPARE(slip.GetCmIF("012", "00", "S7"), qint16(0));
+        QCOMPARE(slip.LnzR_Kakou()->Item(1), QStringLiteral("面取り　"));
+        QCOMPARE(slip.Etc_Goods_nm()->Item(1), QStringLiteral("面取り　"));
+        QCOMPARE(slip.Etc_Goods_nm()->Item(2), QStringLiteral("ケース　"));
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // The remainder the unit price leaves is rounded half to even before
+    // it comes off the discount (discounts 100 + 101).
+    void summaryRemainder_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("sell");
+        QTest::addColumn<qint64>("qty");
+        QTest::addColumn<double>("unit");
+        QTest::addColumn<Currency>("discount");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":R 1.5")) << e << "9800.5" << qint64(2) << 5000.0 << Yen(199);
+            QTest::newRow(qPrintable(e + ":R 2.5")) << e << "9803.5" << qint64(3) << 3334.0 << Yen(199);
+            QTest::newRow(qPrintable(e + ":R 0.5")) << e << "9801.5" << qint64(2) << 5001.0 << Yen(201);
+            QTest::newRow(qPrintable(e + ":R -1.5")) << e << "-10202.5" << qint64(2) << -5000.0 << Yen(203);
+        }
+    }
+    void summaryRemainder()
+    {
+        SHOP_TEST_DB(db);
+        QFETCH(QString, sell);
+        QFETCH(qint64, qty);
+        QFETCH(double, unit);
+        QFETCH(Currency, discount);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "01", 7, "S7", {{"02", "01", "LENS", "レンズ", qty, 0, 100, 101}, {"09", "01", "", "他", qty, 0, 100, 101}});
+        cn.Execute(QStringLiteral("UPDATE RTRANM SET TM_SELL_MNY = ") + Ado::Sql::Number(sell));
+        SubLinkLib::SubLinkC1 slip;
+        QCOMPARE(slip.GetCmIF("012", "00", "S7"), qint16(0));
+        QCOMPARE(slip.Etc_Kouri_mny()->Item(1), unit);
+        QCOMPARE(slip.Etc_Nebiki_mny()->Item(1), discount);
+        QCOMPARE(slip.LnzR_Kouri_mny(), Currency::FromDouble(unit));
+        QCOMPARE(slip.LnzR_Nebiki_mny(), discount);
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // A failure anywhere in the read, a value that does not convert or a
+    // goods reader that cannot be made, ends it with message 51204 and -1;
+    // what was read before stays. The goods reader is made before the
+    // processing lines are walked.
+    void summaryReadFailures_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("kakou");   // processing names read before the failure
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":material 99999")) << e << "material" << 1;
+            QTest::newRow(qPrintable(e + ":remainder 32767.5")) << e << "remainder" << 1;
+            QTest::newRow(qPrintable(e + ":goods reader fails")) << e << "failing" << 0;
+            QTest::newRow(qPrintable(e + ":goods reader not made")) << e << "nothing" << 0;
+        }
+    }
+    void summaryReadFailures()
+    {
+        SHOP_TEST_DB(db);
+        QFETCH(QString, what);
+        QFETCH(int, kakou);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "01", 7, "S7",
+             {{"02", "01", "LENS", "レンズ", what == "remainder" ? 40000 : 1, 0},
+              {"04", "01", "P1", "面取り", 1, 500}});
+        if (what == "material")
+            cn.Execute("UPDATE MGOODS SET MATERIAL_CD = 99999 WHERE GOODS_CD = 'LENS'");
+        if (what == "remainder")
+            cn.Execute(QStringLiteral("UPDATE RTRANM SET TM_SELL_MNY = ") + Ado::Sql::Number(QStringLiteral("32767.5")) +
+                       QStringLiteral(" WHERE TM_LINE_NO = 1"));
+        std::shared_ptr<void> unmade;
+        if (what == "failing" || what == "nothing")
+            unmade = ShopTest::Unmakeable<Outside::MasterLibC1>(
+                Outside::kMasterLibC1, what == "failing" ? QStringLiteral("オブジェクトを作成できません。") : QString());
+        SubLinkLib::SubLinkC1 slip;
+        QCOMPARE(slip.GetCmIF("012", "00", "S7"), qint16(-1));
+        QCOMPARE(msgs.Codes(), QStringList{"51204"});
+        QVERIFY2(msgs.Last().text.contains(QStringLiteral("SubLinkC1.GetCmIF")), qPrintable(msgs.Last().text));
+        QCOMPARE(slip.LnzR_Goods_nm(), QStringLiteral("レンズ"));
+        QCOMPARE(slip.LnzR_Kakou()->Count(), kakou);
+        QCOMPARE(slip.Etc_Goods_nm()->Count(), kakou);
     }
 
 private:
