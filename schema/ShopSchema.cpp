@@ -192,6 +192,20 @@ QString keyIndexStatement(const ScriptFile& table) {
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(KeyIndexName(table.object), table.object, key.join(QLatin1String(", ")));
 }
 
+// Columns that take a value in the rows a table already holds when an
+// upgrade adds them; a table made anew starts empty and needs none.
+struct FilledWhenAdded {
+    const char* table;
+    const char* column;
+    const char* value;  // as the statement writes it
+};
+constexpr FilledWhenAdded kFilledWhenAdded[] = {
+    // The journal rows of a shop from before the stock followed the
+    // journal stand in its stock already: the stock update must not apply
+    // them again.
+    {"IZTRN", "ZAIKO_UPD_FLG", "'1'"},
+};
+
 void ensureTable(Ado::Connection& cn, const ScriptFile& table, Report& report) {
     QStringList present = TableColumns(cn, table.object);
     if (present.isEmpty()) {
@@ -217,6 +231,10 @@ void ensureTable(Ado::Connection& cn, const ScriptFile& table, Report& report) {
         def.remove(QRegularExpression(QStringLiteral(R"(\s+NOT\s+NULL\b)"),
                                       QRegularExpression::CaseInsensitiveOption));
         statements.append(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table.object, c.name, def));
+        for (const FilledWhenAdded& f : kFilledWhenAdded)
+            if (table.object.compare(QLatin1String(f.table), Qt::CaseInsensitive) == 0
+                && c.name.compare(QLatin1String(f.column), Qt::CaseInsensitive) == 0)
+                statements.append(QStringLiteral("UPDATE %1 SET %2 = %3").arg(table.object, c.name, QLatin1String(f.value)));
         added.append(table.object + '.' + c.name);
     }
     if (statements.isEmpty()) return;

@@ -5,6 +5,7 @@
 -- amount; no row is otherwise changed. JYOTAI_KBN '0' is a row in force.
 -- ZAIKO_UPD_FLG is Null until the stock update has applied the row to
 -- IZAIKO, then '1'; the journal's writers leave it out.
+-- An upgrade that adds the column marks the rows already there as applied.
 CREATE TABLE IZTRN (
     ZTRN_NO       varchar(20) NOT NULL,
     STORE_CD      varchar(3),

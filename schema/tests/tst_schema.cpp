@@ -196,6 +196,8 @@ private slots:
     void historyKeysRefuseADuplicateLine_data() { ShopTest::addEngineRows(); }
     void historyKeysRefuseADuplicateLine();
     void upgradeIsIdempotentAndAddsWhatIsMissing_data() { ShopTest::addEngineRows(); }
+    void journalRowsOfAnOlderShopCountAsApplied_data() { ShopTest::addEngineRows(); }
+    void journalRowsOfAnOlderShopCountAsApplied();
     void upgradeIsIdempotentAndAddsWhatIsMissing();
     void upgradeWidensTheImpressions_data() { ShopTest::addEngineRows(); }
     void upgradeWidensTheImpressions();
@@ -345,6 +347,23 @@ void tst_Schema::upgradeIsIdempotentAndAddsWhatIsMissing() {
     ShopSchema::Report third = ShopSchema::Upgrade(cn);
     QVERIFY(third.tablesCreated.isEmpty());
     QVERIFY(third.columnsAdded.isEmpty());
+}
+
+// A shop from before the stock followed its journal: the upgrade adds the
+// applied mark as set on the rows already there, so that the next stock
+// update does not take the whole past journal out of the stock again. A
+// row written after it stands unmarked.
+void tst_Schema::journalRowsOfAnOlderShopCountAsApplied() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO IZTRN (ZTRN_NO, STORE_CD, TORI_CD) VALUES ('00100000001', '001', '11')"));
+    cn.Execute(QStringLiteral("ALTER TABLE IZTRN DROP COLUMN ZAIKO_UPD_FLG"));
+    const ShopSchema::Report r = ShopSchema::Upgrade(cn);
+    QCOMPARE(r.columnsAdded, QStringList{QStringLiteral("IZTRN.ZAIKO_UPD_FLG")});
+    cn.Execute(QStringLiteral("INSERT INTO IZTRN (ZTRN_NO, STORE_CD, TORI_CD) VALUES ('00100000002', '001', '11')"));
+    QCOMPARE(db->count(QStringLiteral("IZTRN"), QStringLiteral("ZAIKO_UPD_FLG = '1'")), 1L);
+    QCOMPARE(db->count(QStringLiteral("IZTRN"), QStringLiteral("ZTRN_NO = '00100000001' AND ZAIKO_UPD_FLG = '1'")), 1L);
+    QCOMPARE(db->count(QStringLiteral("IZTRN"), QStringLiteral("ZAIKO_UPD_FLG IS NULL")), 1L);
 }
 
 // A database of version 1 held 1000 bytes of impressions; the upgrade
