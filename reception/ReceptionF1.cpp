@@ -1049,9 +1049,10 @@ int ReceptionF1::PrfExec(int key)
         if (m.inMenu == menuVisit || m.inMenu == menuReserveVisit) {
             const std::shared_ptr<SysCommon::SysCommonC2> parms = m_parts.sysParms();
             // A parameter that is there is read as a Boolean: text that is
-            // neither a number nor True/False fails the save.
+            // neither a number nor True/False fails the save, as do
+            // parameters that cannot be read.
             const auto isOn = [&parms](qint16 number) {
-                if (parms->GetSysParm(number) != 0)
+                if (parms->GetSysParmOrRaise(number) != 0)
                     return false;
                 return Common::CBool(parms->NAIYO());
             };

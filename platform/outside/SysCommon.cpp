@@ -119,6 +119,14 @@ int SysCommonC2::GetSysParm(qint16 number) {
     }
 }
 
+int SysCommonC2::GetSysParmOrRaise(qint16 number) {
+    const int found = GetSysParm(number);
+    if (found >= 0) return found;
+    if (m_lastError) throw *m_lastError;
+    throw Platform::ComError(Platform::errDatabase, QStringLiteral("システムパラメータを読み込めません。"),
+                             QStringLiteral("SysCommon.SysCommonC2"));
+}
+
 int SysCommonC3::funcKihyobi() {
     m_kihyobi = Common::Clock::Today();
     return 0;

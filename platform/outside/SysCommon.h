@@ -71,6 +71,10 @@ public:
     // -1 when the parameters cannot be read. NAIYO is empty unless 0.
     virtual int GetSysParm(qint16 number);
     virtual QString NAIYO() const { return m_naiyo; }
+    // As GetSysParm, for a reader whose caller fails when the parameters
+    // cannot be read: 0 found, 1 absent; unreadable raises LastError(), or,
+    // with no database to read at all, an error saying so.
+    int GetSysParmOrRaise(qint16 number);
     // The error that ended the last GetSysParm answering -1, and the errors
     // its connection listed then (the connection's own list is cleared for
     // its other users); none when there was no database to read at all.

@@ -55,10 +55,20 @@ std::shared_ptr<SysCommon::SysCommonC1> Messages()
     return Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
 }
 
-// A parameter's value text, or nothing when it does not exist.
+// The system parameters, made by their name, read on the voucher's
+// connection.
+std::shared_ptr<SysCommon::SysCommonC2> Parameters(Ado::Connection* cn)
+{
+    auto parameters = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    parameters->setConnection(cn);
+    return parameters;
+}
+
+// A parameter's value text, or nothing when it does not exist. Parameters
+// that cannot be read raise to the caller.
 std::optional<QString> Parm(SysCommon::SysCommonC2& parm, qint16 number)
 {
-    if (parm.GetSysParm(number) != 0) return std::nullopt;
+    if (parm.GetSysParmOrRaise(number) != 0) return std::nullopt;
     return parm.NAIYO();
 }
 
@@ -171,8 +181,8 @@ void TailorTicketC1::PrintReport()
 {
     m_layoutName.clear();
     if (prf_DBconnect() == -1) return;
-    SysCommon::SysCommonC2 parm;
-    parm.setConnection(m_cn.get());
+    const auto parameters = Parameters(m_cn.get());
+    SysCommon::SysCommonC2& parm = *parameters;
     const std::optional<double> p3240 = ParmNumber(parm, 3240);
     const std::optional<double> p3070 = ParmNumber(parm, 3070);
     QString layout;
@@ -248,8 +258,8 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         if (!r6) r[QStringLiteral("WK_HT_TIME")].Text = now.toString(QStringLiteral("hh:mm"));
 
         // Heading.
-        SysCommon::SysCommonC2 parm;
-        parm.setConnection(m_cn.get());
+        const auto parameters = Parameters(m_cn.get());
+        SysCommon::SysCommonC2& parm = *parameters;
         auto heading = [&](qint16 number, const QString& fallback) {
             const std::optional<QString> v = Parm(parm, number);
             return v && !v->isEmpty() ? *v : fallback;
@@ -452,8 +462,8 @@ void TailorTicketC1::PrintReport_Ryosyu(const QString& uniqKey)
 {
     m_layoutName.clear();
     if (prf_DBconnect() == -1) return;
-    SysCommon::SysCommonC2 parm;
-    parm.setConnection(m_cn.get());
+    const auto parameters = Parameters(m_cn.get());
+    SysCommon::SysCommonC2& parm = *parameters;
     const std::optional<double> p3240 = ParmNumber(parm, 3240);
     if (!p3240 || *p3240 != 1) return prf_Close();
     const std::optional<double> p3290 = ParmNumber(parm, 3290);
@@ -515,8 +525,8 @@ qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
         r[QStringLiteral("lbl_SLIP_DATE")].Text = Common::Clock::Now().toString(QStringLiteral("yyyy年MM月dd日"));
         r[QStringLiteral("lbl_NYUKIN")].Text = QStringLiteral("\\ ") + Money(Currency::CCur(*cash));
 
-        SysCommon::SysCommonC2 parm;
-        parm.setConnection(m_cn.get());
+        const auto parameters = Parameters(m_cn.get());
+        SysCommon::SysCommonC2& parm = *parameters;
         const std::optional<QString> company = Parm(parm, 1111);
         r[QStringLiteral("lbl_Syamei")].Text = company && !company->isEmpty() ? *company : QString();
         r[QStringLiteral("lbl_INQ_NO")].Text = InqNo;

@@ -32,6 +32,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "UnreadableParameters.h"
 #include "VisitSlipC1.h"
 
 #include <QApplication>
@@ -2390,6 +2391,8 @@ void tst_Reception::boxesOfTheFailingSteps_data()
         row("exporter of another class", "", "ReceptionF1.PrfExec", "Rhodonite.RhodoniteC1", true);
         // An export switch that reads as no Boolean.
         row("export switch", "", "ReceptionF1.PrfExec", "", true);
+        // System parameters that are made and cannot be read.
+        row("export switch unreadable", "", "ReceptionF1.PrfExec", "", true);
         row("save", "", "ReceptionF1.PrfExec", "", true);
         row("key", "", "ReceptionF1.FuncKeyBar_KeyClick", "", true);
     }
@@ -2468,6 +2471,8 @@ void tst_Reception::boxesOfTheFailingSteps()
         noExport.emplace(created, [&]() -> std::shared_ptr<Outside::RhodoniteC1> { throw cannotCreate(); });
     } else if (step == QLatin1String("export switch")) {
         parts.sysParms = [] { return std::make_shared<SetParms>(QStringLiteral("1060=")); };
+    } else if (step == QLatin1String("export switch unreadable")) {
+        parts.sysParms = [] { return std::make_shared<ShopTest::UnreadableParameters>(); };
     } else if (step == QLatin1String("exporter of another class")) {
         parts.sysParms = [] { return std::make_shared<SetParms>(QStringLiteral("1060=1")); };
         otherClass.emplace(created, [] { return std::make_shared<QObject>(); });
@@ -2583,6 +2588,11 @@ void tst_Reception::boxesOfTheFailingSteps()
     }
     if (step == QLatin1String("export switch"))
         QCOMPARE(box.text, QStringLiteral("13:Reception\n型が一致しません。"));
+    if (step == QLatin1String("export switch unreadable")) {
+        const Platform::ComError lost = ShopTest::LostParameterTable();
+        QCOMPARE(box.text, QString::number(lost.Number()) + QLatin1Char(':') + lost.Source() + QLatin1Char('\n') +
+                               lost.Description());
+    }
     QCOMPARE(c.form() && c.form()->isVisible(), screen);
     // A filling that failed shows no reception number, and the screen is
     // there with the reservation's person.
@@ -2595,7 +2605,7 @@ void tst_Reception::boxesOfTheFailingSteps()
         QCOMPARE(c.form()->txtName->text(), QString());
     // A save that failed keeps nothing.
     if (step == QLatin1String("system parameters") || step.startsWith(QLatin1String("exporter")) ||
-        step == QLatin1String("export switch") || step == QLatin1String("save"))
+        step.startsWith(QLatin1String("export switch")) || step == QLatin1String("save"))
         QCOMPARE(rows(cn, QStringLiteral("SELECT COUNT(*) FROM URECEPT")), QStringList{QStringLiteral("0")});
     if (step.contains(QLatin1String("reservation number")))
         QCOMPARE(rows(cn, QStringLiteral("SELECT RC_INQ_NO FROM URECEPT")), QStringList{QStringLiteral("A1")});

@@ -55,10 +55,11 @@ std::shared_ptr<SysCommon::SysCommonC2> sysParms()
     return Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
 }
 
-// A system parameter's value; empty when it does not exist.
+// A system parameter's value; empty when it does not exist. Parameters that
+// cannot be read raise to the box of the step that asked.
 QString sysParm(SysCommon::SysCommonC2& parameters, qint16 number)
 {
-    return parameters.GetSysParm(number) == 0 ? parameters.NAIYO() : QString();
+    return parameters.GetSysParmOrRaise(number) == 0 ? parameters.NAIYO() : QString();
 }
 
 QString dateText(const QDateTime& d)
@@ -548,7 +549,7 @@ void SlipEntryF1::prs_GetTaxFlg()
 {
     puin_Tax = 1;
     const auto parameters = sysParms();
-    if (parameters->GetSysParm(3280) == 0)
+    if (parameters->GetSysParmOrRaise(3280) == 0)
         puin_Tax = Common::CInt(parameters->NAIYO());
     ocxGoods->setTaxFlg(puin_Tax);
 }

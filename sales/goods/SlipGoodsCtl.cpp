@@ -214,19 +214,19 @@ int SlipGoodsU1::msg(const QString& code)
 QString SlipGoodsU1::kigyo() const { return Platform::Settings::Common(QStringLiteral("KIGYO")); }
 
 // The system parameters, by the reader made by its name for the reading;
-// one that cannot be made raises to whatever made the control.
+// one that cannot be made, parameters that cannot be read, or a number
+// that is not one raise to whatever made the control.
 void SlipGoodsU1::prs_GetSysParm()
 {
     const auto parameters = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
     SysCommon::SysCommonC2& sys = *parameters;
     sys.setConnection(prob_Con.get());
-    const auto number = [](const QString& t) { return Common::NumericValue(t).value_or(0); };
-    prin_SiireNyuryoku = sys.GetSysParm(3180) == 0 ? Common::CInt(number(sys.NAIYO())) : 0;
-    if (sys.GetSysParm(1180) == 0)
+    prin_SiireNyuryoku = sys.GetSysParmOrRaise(3180) == 0 ? Common::CInt(sys.NAIYO()) : 0;
+    if (sys.GetSysParmOrRaise(1180) == 0)
         prst_KyoutuItemCd = sys.NAIYO();
-    prlg_ZaikoChk = sys.GetSysParm(3260) == 0 ? Common::CLng(number(sys.NAIYO())) : 0;
-    prst_BarcodeKbn = sys.GetSysParm(4150) == 0 ? sys.NAIYO() : QString();
-    prst_BarcodePad = sys.GetSysParm(4280) == 0 ? sys.NAIYO() : QString();
+    prlg_ZaikoChk = sys.GetSysParmOrRaise(3260) == 0 ? Common::CLng(sys.NAIYO()) : 0;
+    prst_BarcodeKbn = sys.GetSysParmOrRaise(4150) == 0 ? sys.NAIYO() : QString();
+    prst_BarcodePad = sys.GetSysParmOrRaise(4280) == 0 ? sys.NAIYO() : QString();
 }
 
 // ---- design data

@@ -203,7 +203,7 @@ QVariant SlipSaveC1::Update()
             {
                 auto parameters = Outside::CreateNamed<SysCommon::SysCommonC2>(kSysCommonC2);
                 parameters->setConnection(h.connection.get());
-                if (parameters->GetSysParm(1060) == 0)
+                if (parameters->GetSysParmOrRaise(1060) == 0)
                     exportXml = parameters->NAIYO();
             }
             if (exportXml != QLatin1String("1") || prf_ExportXML() >= 0) {

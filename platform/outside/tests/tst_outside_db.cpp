@@ -313,6 +313,24 @@ void TstOutsideDb::systemParameters() {
     SysCommon::SysCommonC2 nowhere(QStringLiteral("Provider=PostgreSQL;host=127.0.0.1 port=1 dbname=none connect_timeout=2"));
     QCOMPARE(nowhere.ErrFlag(), qint16(-1));
     QCOMPARE(nowhere.GetSysParm(1090), -1);
+
+    // The raising form answers as the other, and raises the error that ended
+    // the reading.
+    QCOMPARE(parm.GetSysParmOrRaise(1090), 0);
+    QCOMPARE(parm.GetSysParmOrRaise(1234), 1);
+    db->connection().Execute("DROP TABLE GSYSPARM");
+    try {
+        parm.GetSysParmOrRaise(1090);
+        QFAIL("unreadable parameters did not raise");
+    } catch (const Platform::ComError& e) {
+        QVERIFY(parm.LastError());
+        QCOMPARE(e.Description(), parm.LastError()->Description());
+    }
+    struct NoDatabase : SysCommon::SysCommonC2 {
+        NoDatabase() : SysCommonC2(QString()) {}
+        int GetSysParm(qint16) override { return -1; }
+    } none;
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, none.GetSysParmOrRaise(1090));
 }
 
 void TstOutsideDb::masterReaders() {

@@ -13,6 +13,8 @@
 #include "ReportViewer.h"
 #include "ScriptedMessageService.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
+#include "UnreadableParameters.h"
 
 #include "Clock.h"
 #include "Conversions.h"
@@ -180,6 +182,8 @@ private slots:
     void failuresPrintNothing();
     void failureBoxesComeWithTheNormalPointer_data();
     void failureBoxesComeWithTheNormalPointer();
+    void unreadableParametersPrintNothing_data();
+    void unreadableParametersPrintNothing();
     void twoTerminalsPrintTheirOwnCustomers_data() { ShopTest::addEngineRows(); }
     void twoTerminalsPrintTheirOwnCustomers();
     void terminalProcessesPrintingAtOnce_data() { ShopTest::addEngineRows(); }
@@ -624,6 +628,61 @@ void tst_TailorTicket::failureBoxesComeWithTheNormalPointer()
     QCOMPARE(msgs.Last().source, QStringLiteral("TailorTicket.TailorTicketC1.PRFgetdata"));
     QCOMPARE(msgs.underHourglass, QList<bool>{false});
     QVERIFY(!ShopTest::HourglassShown());
+    QCOMPARE(printed.jobs.size(), 0);
+}
+
+// System parameters that cannot be read: the choice of the layout or of
+// the receipt raises the reading's error to the caller, with no box; the
+// heading of the voucher or the company name of the receipt ends the data
+// step in its box 11010. Nothing prints.
+void tst_TailorTicket::unreadableParametersPrintNothing_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("receipt");
+    QTest::addColumn<int>("readFirst");  // readers that read before the failing one
+    QTest::addColumn<QString>("box");    // empty: raised to the caller
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* name, bool receipt, int readFirst, const char* box) {
+            QTest::newRow(qPrintable(e + QLatin1Char(':') + QLatin1String(name)))
+                << e << receipt << readFirst << QString::fromLatin1(box);
+        };
+        row("voucher layout", false, 0, "");
+        row("voucher heading", false, 1, "11010");
+        row("receipt switches", true, 0, "");
+        row("receipt company name", true, 1, "11010");
+    }
+}
+
+void tst_TailorTicket::unreadableParametersPrintNothing()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(bool, receipt);
+    QFETCH(int, readFirst);
+    QFETCH(QString, box);
+    Fixture f(db.get());
+    Platform::ScriptedMessageService msgs;
+    Printed printed;
+    f.parm(3240, "1");
+    f.parm(3290, "1");
+    f.saveDeposit("01", 1001, 8000);
+    TailorTicketC1 t(QStringLiteral("counter-1"));
+    f.fill(t);
+    const std::shared_ptr<void> unreadable = ShopTest::Unreadable(readFirst);
+    const std::optional<Platform::ComError> raised = ShopTest::Raised([&] {
+        if (receipt)
+            t.PrintReport_Ryosyu();
+        else
+            t.PrintReport();
+    });
+    if (box.isEmpty()) {
+        QVERIFY(raised);
+        QCOMPARE(raised->Description(), ShopTest::LostParameterTable().Description());
+        QCOMPARE(msgs.Count(), 0);
+    } else {
+        QVERIFY(!raised);
+        QCOMPARE(msgs.Codes(), QStringList{box});
+        QCOMPARE(msgs.Last().source, QStringLiteral("TailorTicket.TailorTicketC1.PRFgetdata"));
+    }
     QCOMPARE(printed.jobs.size(), 0);
 }
 

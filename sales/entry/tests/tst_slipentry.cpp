@@ -31,6 +31,7 @@
 #include "SysCommon.h"
 #include "SysValues.h"
 #include "TestDb.h"
+#include "UnreadableParameters.h"
 #include "WindowFit.h"
 
 #include <QLabel>
@@ -1208,35 +1209,48 @@ void tst_SlipEntry::boxOverTheFormIsNoActivation()
 // asked, under the creation's name, and that step ends: the start opens no
 // form, key 09 clears nothing further, and the registration stops before
 // the save (the balance warning) or after it (the voucher print), the page
-// saved then kept as saved.
+// saved then kept as saved. Parameters that are made and cannot be read
+// end the same steps in the same boxes, with the error of the reading.
 void tst_SlipEntry::parametersThatCannotBeMade_data()
 {
     QTest::addColumn<QString>("when");
     QTest::addColumn<int>("madeFirst");
-    QTest::newRow("tax mode at the start") << "start" << 0;
-    QTest::newRow("tax mode as key 09 clears") << "key 9" << 0;
-    QTest::newRow("balance warning at registration") << "key 1" << 0;
-    // The warning's parameter and the save's export switch are made.
-    QTest::newRow("voucher print after the save") << "key 1" << 2;
+    QTest::addColumn<bool>("unreadable");
+    for (const bool unreadable : {false, true}) {
+        const char* how = unreadable ? " (unreadable)" : "";
+        QTest::addRow("tax mode at the start%s", how) << "start" << 0 << unreadable;
+        QTest::addRow("tax mode as key 09 clears%s", how) << "key 9" << 0 << unreadable;
+        QTest::addRow("balance warning at registration%s", how) << "key 1" << 0 << unreadable;
+        // The warning's parameter, the save's stock link and its export
+        // switch are read.
+        QTest::addRow("voucher print after the save%s", how) << "key 1" << 3 << unreadable;
+    }
 }
 
 void tst_SlipEntry::parametersThatCannotBeMade()
 {
     QFETCH(QString, when);
     QFETCH(int, madeFirst);
+    QFETCH(bool, unreadable);
     Shop shop(QStringLiteral("sqlite"));
     Platform::ScriptedMessageService msgs;
     const QString failure = QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。");
+    const Platform::ComError lost = ShopTest::LostParameterTable();
     int made = 0;
     std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> cannotBeMade;
     auto failFromNow = [&] {
-        cannotBeMade.emplace(QStringLiteral("SysCommon.SysCommonC2"), [&] {
+        cannotBeMade.emplace(QStringLiteral("SysCommon.SysCommonC2"), [&]() -> std::shared_ptr<SysCommon::SysCommonC2> {
             if (made++ < madeFirst)
                 return std::make_shared<SysCommon::SysCommonC2>();
+            if (unreadable)
+                return std::make_shared<ShopTest::UnreadableParameters>();
             throw Platform::ComError(429, failure);
         });
     };
     const QString named = QStringLiteral("SysCommon.SysCommonC2\r\n") + failure;
+    const QString number = unreadable ? QString::number(lost.Number()) : QStringLiteral("429");
+    const QString cause = unreadable ? lost.Description() : named;
+    const QString source = unreadable ? lost.Source() : QStringLiteral("CreateObject Function");
 
     if (when == QLatin1String("start")) {
         failFromNow();
@@ -1248,7 +1262,7 @@ void tst_SlipEntry::parametersThatCannotBeMade()
         QVERIFY(!start.slipForm()->isVisible());
         QCOMPARE(msgs.Count(), 1);
         QCOMPARE(msgs.Last().title, QStringLiteral("SlipEntryF3:Form_Load Event"));
-        QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + named);
+        QCOMPARE(msgs.Last().text, number + QStringLiteral(" : ") + cause);
         QVERIFY(!ShopTest::HourglassShown());
         return;
     }
@@ -1259,7 +1273,7 @@ void tst_SlipEntry::parametersThatCannotBeMade()
         p.d->fkey(9);
         QCOMPARE(msgs.Codes(), QStringList{"51023"});
         QCOMPARE(msgs.Last().title, QStringLiteral("SlipEntryF1:ocxFunc_KeyClick Event"));
-        QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + named);
+        QCOMPARE(msgs.Last().text, number + QStringLiteral(" : ") + cause);
         QVERIFY(p.form->TakesInput());
         return;
     }
@@ -1269,7 +1283,8 @@ void tst_SlipEntry::parametersThatCannotBeMade()
     QCOMPARE(msgs.Count(), 1);
     QCOMPARE(msgs.Last().title, QStringLiteral("お買上・伝票入力"));
     QCOMPARE(msgs.Last().text,
-             QStringLiteral("Error #429\n") + named + QStringLiteral("\n       (Source: CreateObject Function)"));
+             QStringLiteral("Error #") + number + QLatin1Char('\n') + cause + QStringLiteral("\n       (Source: ") +
+                 source + QLatin1Char(')'));
     QCOMPARE(SlipControlsApi::StandInTicket::Printed(), QStringList{});
     const bool saved = madeFirst > 0;
     QCOMPARE(shop.count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(no)), saved ? 1L : 0L);

@@ -9,6 +9,7 @@
 
 #include "Ado.h"
 #include "ComError.h"
+#include "Conversions.h"
 #include "Factory.h"
 #include "SysCommon.h"
 #include "AwayAndBack.h"
@@ -24,6 +25,7 @@
 #include "Stock.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
+#include "UnreadableParameters.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -1157,6 +1159,45 @@ private slots:
             d.enter();
             QVERIFY(d.hasFocus(QStringLiteral("txtTanka")));
         }
+    }
+
+    // Parameters that cannot be read, or a purchase-entry or stock-check
+    // switch that is no number, fail the making of the control with that
+    // error, and no box shows.
+    void parametersThatFailTheControl_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<long>("number");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("unreadable") << "unreadable" << long(Platform::errDatabase)
+                                    << ShopTest::LostParameterTable().Description();
+        QTest::newRow("purchase entry not a number") << "3180" << long(Platform::errTypeMismatch) << "型が一致しません。";
+        QTest::newRow("stock check not a number") << "3260" << long(Platform::errTypeMismatch) << "型が一致しません。";
+    }
+    void parametersThatFailTheControl()
+    {
+        QFETCH(QString, at);
+        QFETCH(long, number);
+        QFETCH(QString, description);
+        std::shared_ptr<void> unreadable;
+        if (at == u"unreadable")
+            unreadable = ShopTest::Unreadable();
+        else
+            Parm(cn(), at.toInt(), QStringLiteral("x"));
+        long raised = 0;
+        QString text;
+        try {
+            SlipGoodsU1 ctl(nullptr, SlipGoodsOutside{});
+        } catch (const Platform::ComError& e) {
+            raised = e.Number();
+            text = e.Description();
+        } catch (const ::Common::ValueError& e) {
+            raised = e.Number();
+            text = e.Description();
+        }
+        QCOMPARE(raised, number);
+        QCOMPARE(text, description);
+        QCOMPARE(m_msgs->Count(), 0);
     }
 
     // ---- company rules and the change guard --------------------------------

@@ -10,6 +10,7 @@
 #include "SqlValue.h"
 #include "SubLinkC1.h"
 #include "Unmakeable.h"
+#include "UnreadableParameters.h"
 
 #include <QFile>
 #include <QtTest>
@@ -221,6 +222,7 @@ private slots:
         QTest::newRow("stock") << "stock" << "51018,11015" << "SlipSaveLib.在庫連携";
         QTest::newRow("export") << "export" << "" << "";
         QTest::newRow("export switch not made") << "parameters" << "50046" << update;
+        QTest::newRow("export switch unreadable") << "parameters unreadable" << "50046" << update;
         // The progress and export links are made by their names for the save.
         QTest::newRow("progress link not made") << "progress link not made" << "50038" << update;
         QTest::newRow("progress link made nothing") << "progress link made nothing" << "50038" << update;
@@ -262,6 +264,10 @@ private slots:
             noParameters.emplace(QStringLiteral("SysCommon.SysCommonC2"), []() -> std::shared_ptr<SysCommon::SysCommonC2> {
                 throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。"));
             });
+        // ... or are made and cannot be read.
+        std::shared_ptr<void> unreadable;
+        if (at == "parameters unreadable")
+            unreadable = ShopTest::Unreadable();
         std::shared_ptr<void> unmadeLink;
         const QString cause = at.endsWith("made nothing") ? QString() : QStringLiteral("オブジェクトを作成できません。");
         if (at.startsWith("progress link"))
@@ -302,6 +308,7 @@ private slots:
         QCOMPARE(shownAt, source);
         // The save connection is closed: a new save goes through.
         noParameters.reset();
+        unreadable.reset();
         unmadeLink.reset();
         doubles.links.receptAnswer = 1;
         doubles.links.progressAnswer = doubles.links.stockAnswer = doubles.links.exportAnswer = 0;
