@@ -711,6 +711,7 @@ bool CustEntryF1::Load()
         prs_ToolbarChange();
         prs_HearingLogLoad();
         prs_AddinLoad();
+        prs_SameNameListLoad();
     });
     // A start that failed, by a refusal or an error, closes the form.
     if (!ran || !ok || pulg_ReturnValue == -1) {

@@ -261,6 +261,7 @@ private:
     void prs_SameNameFamily();
     void prfm_FeldsparC1_funcMuchCbaseListEnd();
     void closeSameNameList();
+    void prs_SameNameListLoad();
     // Key 10: the referrer list, or the add-in window when there is one.
     void prs_Nephrite();
     void prs_Addin();

@@ -165,19 +165,8 @@ std::optional<qint32> CustEntryF1::prf_IoliteFamilyList(Common::CustomerKey fami
 // customer is not saved.
 void CustEntryF1::prs_SameNameFamily()
 {
-    if (!prfm_FeldsparC1) {
-        try {
-            Outside::RegisterCustomerLists();
-            prfm_FeldsparC1 = CustEntryH2::CreateObject<Outside::FeldsparC1>(Outside::kFeldsparC1);
-        } catch (const Platform::ComError& e) {
-            Runtime::ReportError(objectName(), QStringLiteral("ocx_FuncKeyBar_KeyClick"), Runtime::ProcKind::Event, e);
-            return;
-        }
-        connect(prfm_FeldsparC1.get(), &Outside::FeldsparC1::funcMuchCbaseListEnd, this, [this] {
-            guard(QStringLiteral("prfm_FeldsparC1_funcMuchCbaseListEnd"),
-                  [&] { prfm_FeldsparC1_funcMuchCbaseListEnd(); });
-        });
-    }
+    if (!prfm_FeldsparC1)
+        return;
     Outside::FeldsparC1& list = *prfm_FeldsparC1;
     list.UniqueKey = m.puob_CustStore->UNIQUE_KEY();
     m_kanaCheck = false;
@@ -204,6 +193,18 @@ void CustEntryF1::prs_SameNameFamily()
     prs_SetDataBase();
     list.DBCon = m_cn;
     list.ShowList();
+}
+
+// The same-name list of the customer loaded, made as the form starts: a
+// list that cannot be made fails the start.
+void CustEntryF1::prs_SameNameListLoad()
+{
+    closeSameNameList();
+    Outside::RegisterCustomerLists();
+    prfm_FeldsparC1 = CustEntryH2::CreateObject<Outside::FeldsparC1>(Outside::kFeldsparC1);
+    connect(prfm_FeldsparC1.get(), &Outside::FeldsparC1::funcMuchCbaseListEnd, this, [this] {
+        guard(QStringLiteral("prfm_FeldsparC1_funcMuchCbaseListEnd"), [&] { prfm_FeldsparC1_funcMuchCbaseListEnd(); });
+    });
 }
 
 void CustEntryF1::prfm_FeldsparC1_funcMuchCbaseListEnd()

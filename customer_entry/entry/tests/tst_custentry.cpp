@@ -454,6 +454,8 @@ private slots:
     void errorBoxesNameTheirProcedure();
     void showFormFailureClosesTheForm_data();
     void showFormFailureClosesTheForm();
+    void sameNameListThatCannotBeMadeFailsTheStart_data();
+    void sameNameListThatCannotBeMadeFailsTheStart();
     void lostSessionInTheSaveToldOnce();
     void faceLinkMadeAtTheStart();
     void faceKeyWhoseLinkCannotBeMade_data();
@@ -4607,6 +4609,50 @@ void tst_CustEntry::showFormFailureClosesTheForm()
     QCOMPARE(t.entry.UNIQUE_KEY(), 101.0);
     messages.SetDefaultAnswer(Platform::vbYes);
     FormDriver d(t.form());
+    d.fkey(12);
+    d.settle();
+    QCOMPARE(t.ends.size(), 2);
+}
+
+void tst_CustEntry::sameNameListThatCannotBeMadeFailsTheStart_data()
+{
+    ShopTest::UnmadeRows("same-name list fails", "same-name list made nothing");
+}
+
+// The same-name list is made as the form starts: one that cannot be made
+// fails the start in the start's own box, and the caller hears -1. The next
+// start makes it again, and key 03 shows it.
+void tst_CustEntry::sameNameListThatCannotBeMadeFailsTheStart()
+{
+    QFETCH(QString, cause);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    {
+        Outside::RegisterCustomerLists();
+        std::shared_ptr<void> unmade = ShopTest::Unmakeable<Outside::FeldsparC1>(Outside::kFeldsparC1, cause);
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    }
+    QCOMPARE(messages.Shown().size(), 1);
+    QCOMPARE(messages.Shown().first().title, QStringLiteral("CustEntryF1:Form_Load Event"));
+    QCOMPARE(messages.Shown().first().text,
+             QStringLiteral("429 : ") + ShopTest::UnmadeDescription(Outside::kFeldsparC1, cause));
+    QVERIFY(!t.form()->isVisible());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.first().first().value<qint16>(), qint16(-1));
+
+    messages.Clear();
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(messages.Count(), 0);
+    FormDriver d(t.form());
+    d.fkey(3);
+    d.settle();
+    QCOMPARE(messages.Count(), 0);
+    QVERIFY(t.form()->isVisible());
+    messages.SetDefaultAnswer(Platform::vbYes);
     d.fkey(12);
     d.settle();
     QCOMPARE(t.ends.size(), 2);
