@@ -119,6 +119,18 @@ int SysCommonC2::GetSysParm(qint16 number) {
     }
 }
 
+Platform::ComError SysCommonC2::Failure() const {
+    return m_lastError.value_or(Platform::ComError(Platform::errDatabase,
+                                                   QStringLiteral("The system parameters cannot be read"),
+                                                   QStringLiteral("SysCommon.SysCommonC2")));
+}
+
+bool SysCommonC2::Found(qint16 number) {
+    const int r = GetSysParm(number);
+    if (r < 0) throw Failure();
+    return r == 0;
+}
+
 int SysCommonC3::funcKihyobi() {
     m_kihyobi = Common::Clock::Today();
     return 0;
