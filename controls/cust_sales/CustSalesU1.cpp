@@ -278,20 +278,22 @@ void CustSalesU1::applyLayout(int goodsCodeDigits, bool design)
     SetLeft(lbl_NebikiSum, 11565 - shift);
 }
 
+// Parameters that cannot be read raise out of the creation: the control
+// does not load.
 void CustSalesU1::readParameters()
 {
     auto parms = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
-    if (parms->GetSysParm(4150) == 0)
+    if (parms->Found(4150))
         applyLayout(parms->NAIYO() == QLatin1String("2") ? 12 : 13, false);
-    if (parms->GetSysParm(4280) == 0)
+    if (parms->Found(4280))
         prstGoodsZeroFill = parms->NAIYO();
     parms.reset();
     prblHocho = false;
     prstHochoItem.clear();
     parms = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
-    if (parms->GetSysParm(1150) == 0 && parms->NAIYO() == QLatin1String("1")) {
+    if (parms->Found(1150) && parms->NAIYO() == QLatin1String("1")) {
         prblHocho = true;
-        if (parms->GetSysParm(1121) == 0)
+        if (parms->Found(1121))
             prstHochoItem = parms->NAIYO();
     }
 }
