@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 
 #include <bit>
 #include <functional>
@@ -335,6 +336,12 @@ struct CustLookupC1::Private {
 
     KeyedRow base, syokan;
     KeyedTable glBase, glDtl, cnBase, cnDtl, hoBase, hoDtl, sale;
+    // The pending collections not yet there: all nine until an opening
+    // succeeds, each until its first hand-over after a failed one.
+    QSet<const void*> absent{&base, &syokan, &glBase, &glDtl, &cnBase, &cnDtl, &hoBase, &hoDtl, &sale};
+    template <typename T>
+    HandedOver<T> handOver(T& pending);
+
     // By column list (the lists are the reader's own constant ones).
     QHash<const QStringList*, ListNames> listNames;
 
@@ -421,30 +428,31 @@ CustLookupC1::CustLookupC1()
         return;
     }
     d->connection = std::move(own.connection);
+    d->absent.clear();
     d->status = emDbNomal;
 }
 
 CustLookupC1::~CustLookupC1() = default;
 
-namespace {
 template <typename T>
-T handOver(T& pending)
+HandedOver<T> CustLookupC1::Private::handOver(T& pending)
 {
+    if (absent.remove(&pending))
+        return HandedOver<T>::Nothing();
     T out = std::move(pending);
     pending = T();
     return out;
 }
-} // namespace
 
-KeyedRow CustLookupC1::CustomerBase() { return handOver(d->base); }
-KeyedTable CustLookupC1::GlassBase() { return handOver(d->glBase); }
-KeyedTable CustLookupC1::GlassDtl() { return handOver(d->glDtl); }
-KeyedTable CustLookupC1::ContactBase() { return handOver(d->cnBase); }
-KeyedTable CustLookupC1::ContactDtl() { return handOver(d->cnDtl); }
-KeyedRow CustLookupC1::CustomerSyokan() { return handOver(d->syokan); }
-KeyedTable CustLookupC1::CustomerSale() { return handOver(d->sale); }
-KeyedTable CustLookupC1::HochoBase() { return handOver(d->hoBase); }
-KeyedTable CustLookupC1::HochoDtl() { return handOver(d->hoDtl); }
+HandedOver<KeyedRow> CustLookupC1::CustomerBase() { return d->handOver(d->base); }
+HandedOver<KeyedTable> CustLookupC1::GlassBase() { return d->handOver(d->glBase); }
+HandedOver<KeyedTable> CustLookupC1::GlassDtl() { return d->handOver(d->glDtl); }
+HandedOver<KeyedTable> CustLookupC1::ContactBase() { return d->handOver(d->cnBase); }
+HandedOver<KeyedTable> CustLookupC1::ContactDtl() { return d->handOver(d->cnDtl); }
+HandedOver<KeyedRow> CustLookupC1::CustomerSyokan() { return d->handOver(d->syokan); }
+HandedOver<KeyedTable> CustLookupC1::CustomerSale() { return d->handOver(d->sale); }
+HandedOver<KeyedTable> CustLookupC1::HochoBase() { return d->handOver(d->hoBase); }
+HandedOver<KeyedTable> CustLookupC1::HochoDtl() { return d->handOver(d->hoDtl); }
 
 QString CustLookupC1::DBStatusString() const { return d->statusText; }
 emDB_Status CustLookupC1::DBStatus() const { return d->status; }

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace Ado { class Connection; }
 
@@ -40,6 +41,25 @@ enum emSaleKind : int {
     emHochoKomono = 4,
 };
 
+// What a hand-over property gives: the rows handed over, or no collection
+// at all (IsNothing). Nothing reads as an empty collection, so a caller
+// that only looks at the rows needs no test of its own.
+template <class Rows>
+class HandedOver : public Rows {
+public:
+    HandedOver(Rows rows) : Rows(std::move(rows)) {}
+    static HandedOver Nothing()
+    {
+        HandedOver none{Rows()};
+        none.m_nothing = true;
+        return none;
+    }
+    bool IsNothing() const { return m_nothing; }
+
+private:
+    bool m_nothing = false;
+};
+
 class CustLookupC1 {
 public:
     // Opens the reader's own connection from the settings. A missing or
@@ -52,16 +72,18 @@ public:
     CustLookupC1& operator=(const CustLookupC1&) = delete;
 
     // Hand-over properties: the pending rows, replaced by an empty
+    // collection. After a failed opening there is nothing pending: the
+    // first read of each gives nothing (IsNothing), later ones an empty
     // collection.
-    KeyedRow CustomerBase();
-    KeyedTable GlassBase();
-    KeyedTable GlassDtl();
-    KeyedTable ContactBase();
-    KeyedTable ContactDtl();
-    KeyedRow CustomerSyokan();
-    KeyedTable CustomerSale();
-    KeyedTable HochoBase();
-    KeyedTable HochoDtl();
+    HandedOver<KeyedRow> CustomerBase();
+    HandedOver<KeyedTable> GlassBase();
+    HandedOver<KeyedTable> GlassDtl();
+    HandedOver<KeyedTable> ContactBase();
+    HandedOver<KeyedTable> ContactDtl();
+    HandedOver<KeyedRow> CustomerSyokan();
+    HandedOver<KeyedTable> CustomerSale();
+    HandedOver<KeyedTable> HochoBase();
+    HandedOver<KeyedTable> HochoDtl();
 
     QString DBStatusString() const;
     emDB_Status DBStatus() const;

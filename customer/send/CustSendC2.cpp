@@ -593,6 +593,9 @@ long CustSendC2::Private::prfRecvCEvent()
                     counterCall.prepare(store, QStringLiteral("SP_CEVTCNT_RCV"), static_cast<int>(counter.size()));
                 if (!numberCall.prepared())
                     numberCall.prepare(store, QStringLiteral("SP_CEVENTNO_RCV"), 10 * columns);
+                // Head office's writing connection and the shop's are
+                // begun, committed and rolled back together.
+                honbuW.BeginTrans();
                 store.BeginTrans();
                 step("campaign begun");
                 for (int i = 0; i < counter.size(); ++i)
@@ -611,6 +614,7 @@ long CustSendC2::Private::prfRecvCEvent()
                     numberCall.execute();
                 }
                 step("campaign taken");
+                honbuW.CommitTrans();
                 store.CommitTrans();
                 step("campaign shop committed");
             }

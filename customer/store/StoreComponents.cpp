@@ -4,6 +4,7 @@
 #include "CreateNamed.h"
 #include "StoreValues.h"
 #include "SysCommon.h"
+#include "SysParmError.h"
 
 namespace CustStoreLib::Components {
 
@@ -17,7 +18,12 @@ std::shared_ptr<SysCommon::SysCommonC1> NewSysCommon()
 bool AddinMirrorSwitch()
 {
     const auto parms = CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
-    if (parms->GetSysParm(1090) != 0)
+    const int found = parms->GetSysParm(1090);
+    // Parameters that cannot be read fail the making of the customer: taken
+    // as "absent", the saves would quietly stop reaching the add-in's copy.
+    if (found < 0)
+        throw SysCommon::UnreadParameters(*parms);
+    if (found != 0)
         return false;
     const QString value = parms->NAIYO();
     return Val::IsNum(value) && Val::Dbl(value) == 1;

@@ -12,7 +12,8 @@ namespace Outside { class BerylC2; }
 namespace CustStoreLib::Components {
 
 std::shared_ptr<SysCommon::SysCommonC1> NewSysCommon();
-// True when system parameter 1090 reads 1.
+// True when system parameter 1090 reads 1; raises the reader's error when
+// the parameters cannot be read.
 bool AddinMirrorSwitch();
 std::shared_ptr<::Outside::BerylC2> NewAddinMirror();
 

@@ -86,7 +86,7 @@ void letGo()
 
 void reportAndRelease(const char* source)
 {
-    detail::ReportCurrentError(QStringLiteral("11015"), t_connection, QStringLiteral("CustUpdate.") + QLatin1String(source),
+    detail::ReportCurrentError(11015, t_connection, QStringLiteral("CustUpdate.") + QLatin1String(source),
                                sysCommon());
     subCloseConnect();
 }
@@ -185,7 +185,7 @@ bool CustUpdateC1::funcExeSqlCbase()
             throw Platform::ComError(9, QStringLiteral("Subscript out of range"),
                                      QStringLiteral("CustUpdate.funcExeSqlCbase"));
         } catch (...) {
-            detail::ReportCurrentError(QStringLiteral("11015"), nullptr, QStringLiteral("CustUpdate.funcExeSqlCbase"),
+            detail::ReportCurrentError(11015, nullptr, QStringLiteral("CustUpdate.funcExeSqlCbase"),
                                        sysCommon());
         }
         return false;

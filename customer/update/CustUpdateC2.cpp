@@ -182,8 +182,10 @@ emReturnCD CustUpdateC2::DeleteCBase(Common::CustomerKey UniqueKey, qint16 in_Tr
     d->setDirection();
     if (!d->cn)
         return emRetError;
+    // A key that is not a whole number is no customer's: nothing to delete,
+    // and nothing is asked of the database.
     if (!UniqueKey)
-        return emRetError;
+        return emRetNoData;
     const long n = d->funcDelCBase(kSelect + QStringLiteral(" AND CUBS_UNIQUE_KEY = ") + Ado::Sql::Key(UniqueKey),
                                    true, in_TranseFlg, in_UpdFlg);
     return n < 0 ? emRetError : (n == 0 ? emRetNoData : emRetDelete);

@@ -105,12 +105,15 @@ QString telKey(const QString& homeTel)
     return Ado::Sql::Null();
 }
 
+// The birthday's month and day as "MMDD", unquoted: 0305 for 5 March (the
+// column is a number; the leading zero is part of the text only).
 QString birthMonthDay(const QString& birthday)
 {
     if (!Common::IsDate(birthday))
         return Ado::Sql::Null();
     const auto date = Common::ParseDateText(birthday);
-    return date ? Ado::Sql::Integer(date->month() * 100 + date->day()) : Ado::Sql::Null();
+    return date ? Ado::Sql::Integer(date->month() * 100 + date->day()).rightJustified(4, QLatin1Char('0'))
+                : Ado::Sql::Null();
 }
 
 // How the base row writes each column of its list.

@@ -4,10 +4,11 @@
 #include "CreateNamed.h"
 #include "ErrorReport.h"
 #include "SysCommon.h"
+#include "SysParmError.h"
 
 namespace CustUpdateLib::detail {
 
-void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString& source,
+void ReportCurrentError(const QVariant& code, Ado::Connection* cn, const QString& source,
                         SysCommon::SysCommonC1* sys)
 {
     long number = Platform::errInvalidArgument;
@@ -36,9 +37,7 @@ QString SystemParameter(qint16 number, Ado::Connection* own)
     reader->setConnection(own);   // null: the common services' own connection
     const int found = reader->GetSysParm(number);
     if (found < 0)
-        throw Platform::ComError(Platform::errDatabase,
-                                 QStringLiteral("The system parameters cannot be read"),
-                                 QStringLiteral("SysCommon.SysCommonC2"));
+        throw SysCommon::UnreadParameters(*reader);
     return found == 0 ? reader->NAIYO() : QString();
 }
 

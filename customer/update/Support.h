@@ -5,6 +5,7 @@
 #include "ComError.h"
 
 #include <QString>
+#include <QVariant>
 
 
 namespace SysCommon { class SysCommonC1; }
@@ -15,7 +16,7 @@ namespace CustUpdateLib::detail {
 // catch block) through sys (common services made by their name for the
 // report when null), with the error list of cn (none when null), which is
 // emptied afterwards.
-void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString& source,
+void ReportCurrentError(const QVariant& code, Ado::Connection* cn, const QString& source,
                         SysCommon::SysCommonC1* sys = nullptr);
 
 // The value of a system parameter, empty when it does not exist, read by
@@ -25,7 +26,8 @@ void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString&
 // outside the caller's transaction as its own connection would, so the
 // reader reads on it, the committed value, with no connection of its own;
 // without an own connection the reader opens its own. A reader that cannot
-// be made, or parameters that cannot be read, raise.
+// be made raises; parameters that cannot be read raise the reader's own
+// error.
 QString SystemParameter(qint16 number, Ado::Connection* own);
 
 } // namespace CustUpdateLib::detail

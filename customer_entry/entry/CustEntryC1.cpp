@@ -133,7 +133,11 @@ bool CustEntryC1::START_FLG() const
 
 double CustEntryC1::UNIQUE_KEY() const
 {
-    return m_module.puob_CustStore ? m_module.puob_CustStore->UniqueKey().toDouble() : 0;
+    // No customer is open (none yet, or the form has closed): the caller's
+    // error.
+    if (!m_module.puob_CustStore)
+        throw Platform::ComError(Platform::errObjectNotSet, Platform::ObjectNotSetText());
+    return m_module.puob_CustStore->UniqueKey().toDouble();
 }
 
 void CustEntryC1::unlockRow()
@@ -178,6 +182,7 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
         return;
     }
     bool opened = false;
+    bool loaded = false;
     // The hourglass while the customer is locked and read; the form's load
     // shows its own, and a failure is reported under it.
     std::optional<Platform::Hourglass> wait(std::in_place);
@@ -203,6 +208,7 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
         // The eyeglass history's memory is the customer's: a key set aside
         // for one customer never goes back into the next one's record.
         m_glassHistory = GlassHistoryMemory();
+        m_module.pubo_GlassPicDone = false;
 
         if (SyoriKBN == kbn_Sairai || SyoriKBN == kbn_Delete) {
             bool stop = false;
@@ -240,12 +246,15 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
             return;
         }
         opened = true;
+        loaded = true;
         m_form->show();
         m_form->activateWindow();
         m_form->raise();
         if (Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011") && YobiMoto == emMeiboYobi &&
             !stDenpyoNO.trimmed().isEmpty())
             m_form->OfferCustomerNo();
+        if (m_showProbe)
+            m_showProbe();
     } catch (const Platform::ComError& e) {
         m_form->setStartFlg(false);
         Runtime::ReportError(QStringLiteral("CustEntryC1"), QStringLiteral("ShowForm"), Runtime::ProcKind::Method, e);
@@ -253,6 +262,10 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
             m_ret = -1;
             unlockRow();
         }
+        // A form that was loaded closes as any closing closes it: the
+        // customer is freed and the caller hears ShowFormEnd.
+        if (loaded)
+            m_form->UnloadForm();
     }
     wait.reset();
 }

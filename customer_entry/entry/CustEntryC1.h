@@ -57,7 +57,8 @@ public:
     // Where the customer number recorded on a slip is read (a slip program
     // may hand in its own); null: the slip import's free text 1.
     void setSlipCustomerNo(std::shared_ptr<SlipCustomerNumber> reader);
-    // The open customer's key as a number (0 when no customer is open).
+    // The open customer's key as a number; raises "object variable not
+    // set" (91) while no customer is open.
     double UNIQUE_KEY() const;
     qint16 UPDATE_FLG() const;
     bool START_FLG() const;
@@ -72,6 +73,9 @@ public:
     // A test's hook run as the customer's read begins: a failure it raises
     // is the read's.
     void setGetCustomerProbe(std::function<void()> probe) { m_getCustomerProbe = std::move(probe); }
+    // A test's hook run once ShowForm has shown the form: a failure it
+    // raises is ShowForm's.
+    void setShowProbe(std::function<void()> probe) { m_showProbe = std::move(probe); }
 
 signals:
     void ShowFormEnd(qint16 RetValue);
@@ -97,6 +101,7 @@ private:
     bool m_shownOnce = false;   // a customer was loaded before: its components' connections are open
     QString m_lockedKey;
     std::function<void()> m_getCustomerProbe;
+    std::function<void()> m_showProbe;
 };
 
 } // namespace CustEntryLib

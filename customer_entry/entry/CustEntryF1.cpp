@@ -174,7 +174,10 @@ void CustEntryF1::Form_Initialize(const QString& slipCheckConnection)
     prbo_Loading = false;
 }
 
-CustEntryF1::~CustEntryF1() = default;
+CustEntryF1::~CustEntryF1()
+{
+    m.pubo_GlassPicDone = false;
+}
 
 void CustEntryF1::setPostal(std::unique_ptr<OlivineC1> postal) { m_postal = std::move(postal); }
 void CustEntryF1::setDefine(std::unique_ptr<Outside::MasterLibC6> define) { m_define = std::move(define); }
@@ -2929,7 +2932,9 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
         const bool madeWork = !QDir(QFileInfo(work).path()).exists();
         QDir().mkpath(work);
         auto glass = c.GLASS();
-        if (glass->SearchDenpyoNo(m.pust_DenpyoNO) == 0 && index == -1) {
+        // The slip's import left its number on the customer; a slip that
+        // was not taken in leaves the customer's last one.
+        if (glass->SearchDenpyoNo(c.DENPYO_NO()) == 0 && index == -1) {
             auto e = glass->Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), glass->NewHistoryNo(),
                                 Common::Format(Common::Clock::Today(), QStringLiteral("yyyy/mm/dd")), m.pust_DenpyoNO, 0,
                                 {}, {}, {}, {}, m.pust_StoreCD, 0, 0, 0, {}, {}, 0, 0, 0, 0, {}, {}, {}, {}, {}, {},
@@ -2959,7 +2964,10 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
             if (index == glass->Count() || index == -1) {
                 showPicture(target, tag);
                 c.setJPEG_PATH(tag);
-            } else if (index >= 1 && index <= glass->Count()) {
+            }
+            // The examination holding the slip names its picture; the
+            // newest one's too, or the next opening shows the old picture.
+            if (index >= 1 && index <= glass->Count()) {
                 auto e = glass->Item(index);
                 e->setYOBI3(month + QLatin1Char('\\') + c.UNIQUE_KEY() +
                             Common::Format(e->HISTORY_NO(), QStringLiteral("_000")));
@@ -3561,6 +3569,7 @@ void CustEntryF1::unload()
     closeAddin();
     closeHearingLog();
     releaseCustomerLinks();
+    m.pubo_GlassPicDone = false;
     hide();
     QCoreApplication::processEvents();
     emit Unload();

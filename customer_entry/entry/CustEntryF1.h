@@ -95,6 +95,8 @@ public:
     // failed (ReturnValue -1; the form then closes at its first showing).
     bool Load();
     qint32 ReturnValue() const { return pulg_ReturnValue; }
+    // Closes the loaded form as every closing does; Unload follows.
+    void UnloadForm() { unload(); }
     // The open tab.
     int currentTab() const;
 

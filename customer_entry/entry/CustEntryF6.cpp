@@ -324,7 +324,7 @@ void CustEntryF6::formLoad()
         // when the customer form's link took it into the eyeglass history,
         // on the first opening only.
         auto* owner = qobject_cast<CustEntryF1*>(parentForm());
-        if (!m.pust_DenpyoNO.isEmpty() && m_genbutsu && !m_memory.opened &&
+        if (!m.pust_DenpyoNO.isEmpty() && m_genbutsu && !m.pubo_GlassPicDone &&
             m.puob_CustStore->GLASS()->Count() >= 1 && owner && owner->SlipTakenIntoGlasses())
             guard(QStringLiteral("prs_PicGet"), [&] { prs_PicGet(); }, ProcKind::Sub);
         keyBar()->setButtonCaption(9, kKey9Picture);
@@ -336,7 +336,7 @@ void CustEntryF6::formLoad()
         enableKey(10, false);
     }
     keepDeleteModeKeys();
-    m_memory.opened = true;
+    m.pubo_GlassPicDone = true;
 }
 
 void CustEntryF6::formActivate()

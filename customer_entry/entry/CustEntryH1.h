@@ -77,6 +77,11 @@ struct CustEntryH1 {
     // set, key 9 offers the face picture and the save updates the face-
     // picture system's customer data.
     bool publ_FacePicLinked = false;
+    // The eyeglass history has taken over the pictures of the slip the
+    // screens were opened with: it was opened once for this customer. Set
+    // by the eyeglass history as it loads; cleared when the customer form
+    // closes and when it ends.
+    bool pubo_GlassPicDone = false;
 
     // The imports of the screens (CustEntryH3) and what they leave behind.
     // The slip summary of the slip read last.

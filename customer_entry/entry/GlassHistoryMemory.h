@@ -8,13 +8,13 @@
 namespace CustEntryLib {
 
 struct GlassHistoryMemory {
-    // The eyeglass history has been opened since the customer was opened:
-    // the goods pictures of the starting slip are fetched only at its first
-    // opening. Cleared for every customer the registration opens.
-    bool opened = false;
+    // (Whether it was opened once for this customer, so that the starting
+    // slip's goods pictures are fetched at its first opening only, is the
+    // screens' shared flag pubo_GlassPicDone.)
     // The customer's outside-link key, set aside when a goods picture is
     // chosen for an examination; it comes back when the last imported
-    // picture of the history goes. Cleared with the flag above.
+    // picture of the history goes. Cleared for every customer the
+    // registration opens.
     QString savedLyraKey;
     // The last examination was deleted: a first examination made again
     // does not take the customer form's picture. Cleared when a picture is

@@ -1,5 +1,6 @@
 #include "Registration.h"
 
+#include "ComError.h"
 #include "CustEntryC1.h"
 #include "RecordLock.h"
 
@@ -23,7 +24,18 @@ public:
         return m_entry->ret() == 0;
     }
     void setKakusyuShiryo(qint16 v) override { m_entry->setKakusyuShiryo(v); }
-    double UNIQUE_KEY() const override { return m_entry->UNIQUE_KEY(); }
+    // No customer open (the form has closed, or never opened): the key kept
+    // at the opening stays.
+    double UNIQUE_KEY() const override
+    {
+        try {
+            return m_entry->UNIQUE_KEY();
+        } catch (const Platform::ComError& e) {
+            if (e.Number() != Platform::errObjectNotSet)
+                throw;
+            return 0;
+        }
+    }
     qint16 UPDATE_FLG() const override { return m_entry->UPDATE_FLG(); }
     long ret() const override { return m_entry->ret(); }
     CustEntryLib::CustEntryC1* entry() const { return m_entry.get(); }

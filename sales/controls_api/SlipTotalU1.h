@@ -42,6 +42,10 @@ public:
     virtual void setFree1_Str(const QString& v) = 0;
     virtual void setFree2_Str(const QString& v) = 0;
     virtual void setFree_Cd(int n, int v) = 0;  // Free1_Cd .. Free4_Cd
+    void setFree1_Cd(int v) { setFree_Cd(1, v); }
+    void setFree2_Cd(int v) { setFree_Cd(2, v); }
+    void setFree3_Cd(int v) { setFree_Cd(3, v); }
+    void setFree4_Cd(int v) { setFree_Cd(4, v); }
     virtual void setProb_NextFlg(bool notFirstPage) = 0;
     virtual void setProb_EndFlg(bool end) = 0;
     // Computes the slip from TranH, TranM and the values given; -1 when
@@ -54,6 +58,14 @@ public:
     virtual void Requery2(long txt0, long txt1, long txt2, long txt3, long txt4, long txt5) = 0;
     // Money fields 0 to 5 (n 1..6; 2 is the tax), 7 the deposit, 8 the change.
     virtual long Mny(int n) const = 0;
+    long Mny1() const { return Mny(1); }
+    long Mny2() const { return Mny(2); }
+    long Mny3() const { return Mny(3); }
+    long Mny4() const { return Mny(4); }
+    long Mny5() const { return Mny(5); }
+    long Mny6() const { return Mny(6); }
+    long Mny7() const { return Mny(7); }
+    long Mny8() const { return Mny(8); }
     // Money field 4, the balance.
     virtual double zandaka() const = 0;
     virtual void backup_kaikei() = 0;

@@ -108,13 +108,11 @@ SlipPayU1::SlipPayU1(QWidget* parent) : SlipControlsApi::SlipPayU1(parent)
 {
     buildScreen();
     prf_DBconnect();
-    try {
-        puob_SysValues = std::make_unique<Outside::SysValues>();
-        puob_SysValues->LoadValues();
-        pudb_TaxRate = puob_SysValues->TaxRate();
-    } catch (const std::exception&) {
-        pudb_TaxRate = 0;
-    }
+    // Slip values that cannot be read stop the control's creation: a tax
+    // rate taken as nought would store a write-off's tax wrongly.
+    puob_SysValues = std::make_unique<Outside::SysValues>();
+    puob_SysValues->LoadValues();
+    pudb_TaxRate = puob_SysValues->TaxRate();
     ocx_Torihiki->setFreeItemNo(69);
     ocx_NyukinKaisu->setFreeItemNo(70);
     prs_GridInit();
@@ -389,13 +387,18 @@ SaleTranLib::SaleTranC3& SlipPayU1::lines(const char* procedure) const
 
 void SlipPayU1::Requery()
 {
-    // Raised before anything is cleared: the lines shown stay as they were.
-    auto& m = lines("Requery");
     prs_InputClear();
     grdDetail->setRedraw(false);
     grdDetail->Clear();
     grdDetail->setRows(0);
     lblGoukei->setText(QStringLiteral("0"));
+    if (!puob_TranM) {
+        // Without the slip's lines the control stands emptied, and drawn so,
+        // when the error reaches the host.
+        grdDetail->setRedraw(true);
+        lines("Requery");
+    }
+    auto& m = *puob_TranM;
     Currency total;
     for (int i = 1; i <= m.Count(); ++i) {
         const SaleTranC4& l = *m.Item(i);

@@ -53,6 +53,10 @@ public:
     // ---- the slip form's members ----
     void setGyoumu(long gyoumu) override;
     void setInputState(long state) override;
+    // Enabled: the input switch by its enumeration (another value is only
+    // stored); the widget's own setEnabled(bool) stays as it is.
+    using QWidget::setEnabled;
+    void setEnabled(enum_Enabled_SlipPayU1 state) { setInputState(state); }
     void setNyukinZan(Common::Currency v) override { pucy_NyukinZan = v; }
     void setTotal_NyukinZan(Common::Currency v) override { pucy_TotalNyukinZan = v; }
     void setKzeiMny(Common::Currency v) override { pucy_KzeiMny = v; }

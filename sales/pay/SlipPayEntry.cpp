@@ -218,10 +218,10 @@ void SlipPayU1::txt_SellMny_Enter()
 {
     if (!prf_InputCheck(0, 5)) {
         grdDetail->setEnabled(true);
-        // The amount kept the window's focus under the box: it is selected
-        // again, whether or not the window has its activation back yet.
-        if (window()->focusWidget() == txt_SellMny)
-            txt_SellMny_GotFocus();
+        // The amount's entry handling again, whichever field was refused:
+        // its guide, its plain digits selected whole. The refused field
+        // keeps the focus.
+        txt_SellMny_GotFocus();
         return;
     }
     prs_GridSet(pubo_EditMode, pulg_EditRow);

@@ -66,9 +66,10 @@ QString trimmedField(Ado::Recordset& rs, const char* name)
     return rs.Fields(QString::fromLatin1(name)).Text().trimmed();
 }
 
-void reportDbError(Ado::Connection& cn, SysCommon::SysCommonC1& msg, const Platform::ComError* e)
+// The connection's own errors only: the failure caught says no more than
+// they do, or is no database error at all.
+void reportDbError(Ado::Connection& cn, SysCommon::SysCommonC1& msg)
 {
-    if (e) msg.setErrObject(*e);
     msg.DBERRDSP(QStringLiteral("21064"), cn.errors());
 }
 
@@ -172,8 +173,8 @@ qint32 PufWorkInsert(Ado::Connection& cn, const RosterCriteria& c, int area, con
         cn.Execute(RosterSql::DeleteList(terminal));
         cn.Execute(fill);
         return qint32(cn.Query(RosterSql::CountList(terminal)).Fields(0).Value().toLongLong());
-    } catch (const Platform::ComError& e) {
-        reportDbError(cn, msg, &e);
+    } catch (const Platform::ComError&) {
+        reportDbError(cn, msg);
         return -1;
     }
 }
@@ -192,10 +193,10 @@ qint32 HonbuWorkInsert(Ado::Connection& local, Ado::Connection& honbu, const Ros
             local.Execute(RosterSql::HonbuInsert(row, terminal));
         }
         return qint32(local.Query(RosterSql::CountList(terminal)).Fields(0).Value().toLongLong());
-    } catch (const Platform::ComError& e) {
+    } catch (const Platform::ComError&) {
         // The local connection's errors are shown, also when head office
         // failed.
-        reportDbError(local, msg, &e);
+        reportDbError(local, msg);
         return -1;
     }
 }

@@ -16,7 +16,7 @@
 //                             When the database cannot be opened, 11004 is
 //                             shown, no screen opens and no event follows.
 //
-// The result properties hold the customer of the last pick on this thread,
+// The result properties hold the customer of the last pick in the program,
 // whichever SlipRosterC1 object made it, until the next pick.
 
 #include "Keys.h"

@@ -11,6 +11,8 @@
 #include "Settings.h"
 #include "SysCommon.h"
 
+#include <QDebug>
+
 namespace SlipRosterLib {
 
 namespace {
@@ -44,9 +46,10 @@ void SlipRosterC2::Show()
         // An area that is no number searches nothing.
         code = ok ? prf_GaitouSearch() : QStringLiteral("21034");
     } catch (const Platform::ComError& e) {
-        // A failure outside the fill steps (reading the list back): the
-        // search ends without a list.
-        Messages().setErrObject(e);
+        // A failure outside the fill steps (reading the list back, the
+        // dial-up line not made): the search ends without a list. The box
+        // holds the connection's errors; the cause goes to the log.
+        qWarning().noquote() << "SlipRosterC2.Show:" << e.Number() << e.Source() << e.Description();
         if (s.puob_Connection) Messages().DBERRDSP(QStringLiteral("21064"), s.puob_Connection->errors());
         prs_HangUp();
         code = kStopped;
@@ -94,8 +97,7 @@ QString SlipRosterC2::prf_GaitouSearch()
     std::unique_ptr<Ado::Connection> prob_HonbuCon = Runtime::NewConnection();
     try {
         prob_HonbuCon->Open(Platform::Settings::Common(QStringLiteral("DBPARMS")));
-    } catch (const Platform::ComError& e) {
-        Messages().setErrObject(e);
+    } catch (const Platform::ComError&) {
         Messages().MSGDSP(QStringLiteral("11004"), {}, kShowSource);
         prs_HangUp();
         s.puob_Pyrite.reset();

@@ -325,10 +325,9 @@ void SlipRosterF1::prs_Search()
         msg(QStringLiteral("31201"));
         return;
     }
-    // A birth field holding what its Enter refuses (left there by a click)
-    // is refused here too: an era year past its era would be searched as a
-    // date of the next era.
-    if (!birthFieldsTaken()) return;
+    // The birth fields go as they stand: a search changes nothing, a
+    // month-day or date that cannot be finds nobody, and an era year past
+    // its era is the same day of the next era.
     State().puin_TaTenFlg = 0;
     prs_SetJoken(prst_KensakuTenpo, QString(), false);
     showSearchResult();
@@ -435,8 +434,7 @@ QString SlipRosterF1::prf_GetHonbuCd(const QString& store)
     if (!s.puob_Connection) return {};
     try {
         return ReadHonbuCd(*s.puob_Connection, store);
-    } catch (const Platform::ComError& e) {
-        Messages().setErrObject(e);
+    } catch (const Platform::ComError&) {
         Messages().DBERRDSP(QStringLiteral("21604"), s.puob_Connection->errors());
         return {};
     }

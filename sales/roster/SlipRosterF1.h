@@ -48,8 +48,9 @@ public:
 
     int prf_BirthMDCheck();
     int prf_BirthDTCheck();
-    // Both birth fields as their Enter checks them: false, with the message
-    // and the clerk back in the field, when one holds what it refuses.
+    // Both birth fields as their Enter checks them (the other-store
+    // search): false, with the message and the clerk back in the field,
+    // when one holds what it refuses.
     bool birthFieldsTaken();
 
 signals:

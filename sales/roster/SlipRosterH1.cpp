@@ -10,7 +10,8 @@ namespace SlipRosterLib {
 
 RosterState& State()
 {
-    thread_local RosterState state;
+    // One for the program: the call-up runs on the interface thread.
+    static RosterState state;
     return state;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the roster call-up's classes and screens of one thread share: the
+// What the roster call-up's classes and screens share: the
 // database connection, the message and store-master components, the
 // parameters read at the screen's load, the result code of the call-up and
 // the customer of the last pick.
@@ -38,7 +38,7 @@ struct RosterState {
     RosterPick pick;
 };
 
-// The state of the calling thread.
+// The call-up's state, one object for the program.
 RosterState& State();
 
 // The message component: the state's, else one made for the call.

@@ -119,6 +119,8 @@ private slots:
     void failedReadIsReportedAndTheNextOneRuns();
     void settingsMissingOrWrong();
     void connectionThatCannotOpen();
+    void failedOpeningHandsOverNothingFirst_data();
+    void failedOpeningHandsOverNothingFirst();
     void statusTextFromTheErrorList();
     void messagesThatCannotBeMadeRaiseNamed_data();
     void messagesThatCannotBeMadeRaiseNamed();
@@ -392,6 +394,7 @@ void tst_CustLookup::pendingRowsAreHandedOverOnce()
     const QString key = QStringLiteral("730");
 
     // A property read hands the rows over; the next one yields an empty collection.
+    QVERIFY(!reader.HochoDtl().IsNothing());
     QCOMPARE(reader.GetGlBaseData(key), emRetSuccess);
     QCOMPARE(reader.GlassBase().size(), 2);
     QCOMPARE(reader.GlassBase().size(), 0);
@@ -538,6 +541,52 @@ void tst_CustLookup::connectionThatCannotOpen()
              qPrintable(status));
     QCOMPARE(reader.GetBaseData(QStringLiteral("1")), emRetError);
     QCOMPARE(msgs.Count(), 1);
+}
+
+void tst_CustLookup::failedOpeningHandsOverNothingFirst_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<bool>("folderMissing");   // else the settings name no database
+    QTest::newRow("settings missing") << "3" << false;
+    QTest::newRow("connection that cannot open") << "2" << true;
+}
+
+// After a failed opening nothing is pending: each property's first read
+// gives no collection at all, every later one an empty collection.
+void tst_CustLookup::failedOpeningHandsOverNothingFirst()
+{
+    QFETCH(QString, area);
+    QFETCH(bool, folderMissing);
+    Platform::ScriptedMessageService msgs;
+    QTemporaryDir dir;
+    const QString cs = QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("no/such/folder/shop.db"));
+    ShopTest::TestSettings settings(QStringLiteral("unused.db"), folderMissing ? cs : QStringLiteral("unused.db"), area);
+    CustLookupC1 reader;
+    QCOMPARE(reader.DBStatus(), emDbError);
+    const QList<std::function<std::pair<bool, qsizetype>()>> properties{
+        [&] { auto r = reader.CustomerBase(); return std::pair(r.IsNothing(), qsizetype(r.Count())); },
+        [&] { auto r = reader.GlassBase(); return std::pair(r.IsNothing(), r.size()); },
+        [&] { auto r = reader.GlassDtl(); return std::pair(r.IsNothing(), r.size()); },
+        [&] { auto r = reader.ContactBase(); return std::pair(r.IsNothing(), r.size()); },
+        [&] { auto r = reader.ContactDtl(); return std::pair(r.IsNothing(), r.size()); },
+        [&] { auto r = reader.CustomerSyokan(); return std::pair(r.IsNothing(), qsizetype(r.Count())); },
+        [&] { auto r = reader.CustomerSale(); return std::pair(r.IsNothing(), r.size()); },
+        [&] { auto r = reader.HochoBase(); return std::pair(r.IsNothing(), r.size()); },
+        [&] { auto r = reader.HochoDtl(); return std::pair(r.IsNothing(), r.size()); },
+    };
+    for (qsizetype i = 0; i < properties.size(); ++i) {
+        const auto first = properties[i]();
+        QVERIFY2(first.first, qPrintable(QString::number(i + 1)));
+        QCOMPARE(first.second, qsizetype(0));
+        for (int again = 0; again < 2; ++again) {
+            const auto later = properties[i]();
+            QVERIFY2(!later.first, qPrintable(QString::number(i + 1)));
+            QCOMPARE(later.second, qsizetype(0));
+        }
+    }
+    // A read still answers an error and leaves nothing pending.
+    QCOMPARE(reader.GetBaseData(QStringLiteral("1")), emRetError);
+    QVERIFY(!reader.CustomerBase().IsNothing());
 }
 
 void tst_CustLookup::statusTextFromTheErrorList()

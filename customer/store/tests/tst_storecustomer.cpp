@@ -20,12 +20,15 @@ class tst_StoreCustomer : public QObject {
 private slots:
     void init()
     {
-        // No database: the reader and the writer stay unconnected.
+        // No database: the reader and the writer stay unconnected, and the
+        // system parameters come from a stand-in that holds none.
         m_settings = std::make_unique<ShopTest::TestSettings>(QString(), QString(), QStringLiteral("3"));
         m_msgs = std::make_unique<Platform::ScriptedMessageService>();
+        m_noParameters.emplace(QStringLiteral("SysCommon.SysCommonC2"), [] { return std::make_shared<NoParameters>(); });
     }
     void cleanup()
     {
+        m_noParameters.reset();
         m_msgs.reset();
         m_settings.reset();
     }
@@ -274,7 +277,8 @@ private slots:
     {
         struct Unreadable : SysCommon::SysCommonC2 {
             Unreadable() : SysCommonC2(QString()) {}
-            int GetSysParm(qint16) override { return -1; }
+            // Readable as the object is made, not by the exchange queue.
+            int GetSysParm(qint16 number) override { return number == 1090 ? 1 : -1; }
         };
         Outside::ScopedRegistration<SysCommon::SysCommonC2> unreadable(
             QStringLiteral("SysCommon.SysCommonC2"), [] { return std::make_shared<Unreadable>(); });
@@ -347,6 +351,71 @@ private slots:
         QCOMPARE(mirrors, progId == u"SysCommon.SysCommonC1" ? 1 : 0);
     }
 
+    void parametersThatCannotBeReadFailTheMaking_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<long>("number");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("no database to read") << 0 << 0L << QString() << QString();   // the reader's own, below
+        QTest::newRow("the read failed") << 1 << long(Platform::errDatabase)
+                                         << QStringLiteral("オブジェクト名 'GSYSPARM' が無効です。")
+                                         << QStringLiteral("SysCommon.SysCommonC2");
+        QTest::newRow("no error kept") << 2 << long(Platform::errDatabase)
+                                       << QStringLiteral("システムパラメータを読み込めません。")
+                                       << QStringLiteral("SysCommon.SysCommonC2");
+    }
+    // Parameter 1090 that cannot be read is no answer: the object is not
+    // made, with the reader's error (else one saying the parameters cannot
+    // be read), no box and no add-in mirror.
+    void parametersThatCannotBeReadFailTheMaking()
+    {
+        QFETCH(int, reader);
+        QFETCH(long, number);
+        QFETCH(QString, description);
+        QFETCH(QString, source);
+        struct Failing : SysCommon::SysCommonC2 {
+            explicit Failing(bool keeps) : SysCommonC2(QString()), m_keeps(keeps) {}
+            int GetSysParm(qint16) override
+            {
+                m_lastError.reset();
+                if (m_keeps)
+                    m_lastError = Platform::ComError(Platform::errDatabase, QStringLiteral("オブジェクト名 'GSYSPARM' が無効です。"),
+                                                     QStringLiteral("SysCommon.SysCommonC2"));
+                return -1;
+            }
+            bool m_keeps;
+        };
+        if (reader == 0) {
+            // The shop database of the settings, which name none.
+            SysCommon::SysCommonC2 own;
+            QCOMPARE(own.GetSysParm(1090), -1);
+            QVERIFY(own.LastError());
+            number = own.LastError()->Number();
+            description = own.LastError()->Description();
+            source = own.LastError()->Source();
+            QVERIFY(!description.isEmpty());
+        }
+        Outside::ScopedRegistration<SysCommon::SysCommonC2> failing(
+            QStringLiteral("SysCommon.SysCommonC2"), [reader]() -> std::shared_ptr<SysCommon::SysCommonC2> {
+                if (reader == 0)
+                    return std::make_shared<SysCommon::SysCommonC2>();
+                return std::make_shared<Failing>(reader == 1);
+            });
+        int mirrors = 0;
+        Outside::ScopedRegistration<Outside::BerylC2> counted(QStringLiteral("Beryl.BerylC2"), [&] {
+            ++mirrors;
+            return std::make_shared<Outside::BerylC2>();
+        });
+        const auto raised = ShopTest::Raised([] { CustStoreC1 c; });
+        QVERIFY(raised);
+        QCOMPARE(raised->Number(), number);
+        QCOMPARE(raised->Description(), description);
+        QCOMPARE(raised->Source(), source);
+        QCOMPARE(m_msgs->Count(), 0);
+        QCOMPARE(mirrors, 0);
+    }
+
     void otherAmountText()
     {
         CustStoreC1 c;
@@ -355,6 +424,15 @@ private slots:
     }
 
 private:
+    struct NoParameters : SysCommon::SysCommonC2 {
+        NoParameters() : SysCommonC2(QString()) {}
+        int GetSysParm(qint16) override
+        {
+            m_naiyo.clear();
+            return 1;
+        }
+    };
+    std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> m_noParameters;
     std::unique_ptr<ShopTest::TestSettings> m_settings;
     std::unique_ptr<Platform::ScriptedMessageService> m_msgs;
 };

@@ -115,6 +115,8 @@ private slots:
     void baseRowInsertText();
     void baseRowUpdateWhenTheRowExists_data() { ShopTest::addEngineRows(); }
     void baseRowUpdateWhenTheRowExists();
+    void birthMonthAndDayWrittenAsFourDigits_data();
+    void birthMonthAndDayWrittenAsFourDigits();
     void historyStatementTexts_data() { ShopTest::addEngineRows(); }
     void historyStatementTexts();
     void saleAndCommentTexts_data() { ShopTest::addEngineRows(); }
@@ -137,6 +139,8 @@ private slots:
     void exchangeQueueRowInsertedThenUpdated();
     void exchangeQueueRowLeftOutForTheExcludedShop_data();
     void exchangeQueueRowLeftOutForTheExcludedShop();
+    void unreadableParametersFailTheExchangeQueueRow_data();
+    void unreadableParametersFailTheExchangeQueueRow();
     void familyMaintenance_data() { ShopTest::addEngineRows(); }
     void familyMaintenance();
     void delExecuteMarksTheBaseRowOnly_data() { ShopTest::addEngineRows(); }
@@ -240,7 +244,7 @@ const QString kBaseColumns = QStringLiteral(
 QString goldenBaseValues()
 {
     return QStringLiteral(
-               "'001',500,'0012','000000000042','ﾔﾏﾀﾞ','O''Hara','5678',500,'1',Null,0,' ','0',1,'1980/03/05',305,Null,"
+               "'001',500,'0012','000000000042','ﾔﾏﾀﾞ','O''Hara','5678',500,'1',Null,0,' ','0',1,'1980/03/05',0305,Null,"
                "'03-1234-5678',")
         + nulls(9) + QStringLiteral(",'1',") + nulls(15) + QStringLiteral(",12,") + nulls(15) + QLatin1Char(',')
         + nulls(48) + QStringLiteral(",Null,'2024/12/31',3,-1.25,Null,Null,1200,Null,Null,0,0,'it''s',")
@@ -259,6 +263,57 @@ void tst_CustUpdate::baseRowInsertText()
     COMPARE_TEXT(w.SqlList().first(), QStringLiteral("Insert Into CBASE(") + kBaseColumns + QStringLiteral(") Values ( ")
                                           + goldenBaseValues() + QLatin1Char(')'));
     QCOMPARE(env.msgs.Count(), 0);
+}
+
+void tst_CustUpdate::birthMonthAndDayWrittenAsFourDigits_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("birthday");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("stored");   // empty: Null
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* tag) { return &QTest::newRow(qPrintable(e + QStringLiteral(": ") + QLatin1String(tag))); };
+        *row("March 5") << e << "1980/03/05" << "0305" << "305";
+        *row("January 1") << e << "2000/1/1" << "0101" << "101";
+        *row("October 9") << e << "1975/10/09" << "1009" << "1009";
+        *row("December 31") << e << "1990/12/31" << "1231" << "1231";
+        *row("no date") << e << "" << "Null" << "";
+    }
+}
+
+// The birthday's month and day go in as "MMDD" without quotes, the leading
+// zero kept in the text; the number column holds the month times 100 plus
+// the day, found by the birthday search.
+void tst_CustUpdate::birthMonthAndDayWrittenAsFourDigits()
+{
+    ENV(env);
+    QFETCH(QString, birthday);
+    QFETCH(QString, written);
+    QFETCH(QString, stored);
+    for (const int kbn : {0, 1}) {   // the insert, then the update of the row it wrote
+        CustUpdateC3 w;
+        w.setSyoriKBN(kbn);
+        BaseRow b = goldenBase();
+        b.Set("CUBS_BIRTH_DT", birthday);
+        QCOMPARE(w.SetBaseData(b), 0L);
+        const QString sql = w.SqlList().first();
+        if (kbn == 0) {
+            const QStringList values = sql.section(QStringLiteral("Values ( "), 1).chopped(1).split(QLatin1Char(','));
+            QCOMPARE(values.value(kBaseColumns.split(QLatin1Char(',')).indexOf(QStringLiteral("CUBS_BIRTH_MD"))), written);
+        } else {
+            QVERIFY2(sql.contains(QStringLiteral(",CUBS_BIRTH_MD=") + written + QLatin1Char(',')), qPrintable(sql));
+        }
+        w.setDBCon(&env.cn());
+        env.cn().BeginTrans();
+        w.Execute(QStringLiteral("500"));
+        env.cn().CommitTrans();
+        QCOMPARE(env.msgs.Count(), 0);
+        Ado::Recordset rs = env.cn().Query(QStringLiteral("Select CUBS_BIRTH_MD From CBASE Where CUBS_UNIQUE_KEY = 500"));
+        QVERIFY(!rs.Eof());
+        QCOMPARE(rs.Fields(0).IsNull() ? QString() : rs.Fields(0).Text(), stored);
+        if (!stored.isEmpty())
+            QCOMPARE(env.db->count("CBASE", QStringLiteral("CUBS_BIRTH_MD = ") + written), 1L);
+    }
 }
 
 void tst_CustUpdate::baseRowUpdateWhenTheRowExists()
@@ -744,6 +799,67 @@ void tst_CustUpdate::exchangeQueueRowLeftOutForTheExcludedShop()
     w.Execute(QStringLiteral("940"));
     env.cn().CommitTrans();
     QCOMPARE(env.db->count("CMENTE_T", "MTRN_UNIQUE_KEY = 940 And MTRN_STORE_NO = '001' And MTRN_HT_KBN = 2"), 1L);
+}
+
+void tst_CustUpdate::unreadableParametersFailTheExchangeQueueRow_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("reader");   // 0 the shop's, its table gone; 1 failing with an error; 2 without
+    QTest::addColumn<QString>("description");
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* tag) { return &QTest::newRow(qPrintable(e + QStringLiteral(": ") + QLatin1String(tag))); };
+        *row("the parameter table is gone") << e << 0 << QString();
+        *row("the read failed") << e << 1 << QStringLiteral("オブジェクト名 'GSYSPARM' が無効です。");
+        *row("no error kept") << e << 2 << QStringLiteral("システムパラメータを読み込めません。");
+    }
+}
+
+// The excluded shop's parameter that cannot be read fails the call with
+// the reader's error (else one saying the parameters cannot be read):
+// nothing is queued and no box is shown.
+void tst_CustUpdate::unreadableParametersFailTheExchangeQueueRow()
+{
+    ENV(env);
+    QFETCH(int, reader);
+    QFETCH(QString, description);
+    struct Failing : SysCommon::SysCommonC2 {
+        explicit Failing(bool keeps) : SysCommonC2(QString()), m_keeps(keeps) {}
+        int GetSysParm(qint16) override
+        {
+            m_lastError.reset();
+            if (m_keeps)
+                m_lastError = Platform::ComError(Platform::errDatabase, QStringLiteral("オブジェクト名 'GSYSPARM' が無効です。"),
+                                                 QStringLiteral("SysCommon.SysCommonC2"));
+            return -1;
+        }
+        bool m_keeps;
+    };
+    std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> failing;
+    if (reader == 0)
+        env.cn().Execute(QStringLiteral("Drop Table GSYSPARM"));
+    else
+        failing.emplace(QStringLiteral("SysCommon.SysCommonC2"), [reader] { return std::make_shared<Failing>(reader == 1); });
+    CustUpdateC3 w;
+    const MenteData m{"001", "2", "940", "1", "005", "ｶﾅ", "", "", "", "", "", "", "", "0", "0"};
+    std::optional<Platform::ComError> raised;
+    try {
+        w.SetMENTEData(m);
+    } catch (const Platform::ComError& e) {
+        raised = e;
+    }
+    QVERIFY(raised);
+    if (reader == 0) {
+        // The engine's own error, as the reader's statement raised it.
+        QVERIFY(raised->Number() != 0);
+        QVERIFY2(raised->Description().contains(QStringLiteral("GSYSPARM"), Qt::CaseInsensitive),
+                 qPrintable(raised->Description()));
+    } else {
+        QCOMPARE(raised->Number(), long(Platform::errDatabase));
+        QCOMPARE(raised->Description(), description);
+    }
+    QVERIFY(!raised->Description().contains(QStringLiteral("cannot be read")));
+    QCOMPARE(w.SqlList(), QStringList());
+    QCOMPARE(env.msgs.Count(), 0);
 }
 
 void tst_CustUpdate::familyMaintenance()

@@ -95,8 +95,8 @@ private slots:
     void deleteByNewestVisitComparesDates();
     void deletionIsAllOrNothing_data() { ShopTest::addEngineRows(); }
     void deletionIsAllOrNothing();
-    void fractionalKeyIsRefused_data() { ShopTest::addEngineRows(); }
-    void fractionalKeyIsRefused();
+    void keyThatIsNoWholeNumberFindsNoCustomer_data() { ShopTest::addEngineRows(); }
+    void keyThatIsNoWholeNumberFindsNoCustomer();
 
     void genericStatementTexts();
     void genericRefusesWhatIsNoLiteral_data();
@@ -213,16 +213,19 @@ void tst_Deletion::deletionIsAllOrNothing()
     QCOMPARE(env.db->count("CMENTE_T"), 0L);
 }
 
-void tst_Deletion::fractionalKeyIsRefused()
+void tst_Deletion::keyThatIsNoWholeNumberFindsNoCustomer()
 {
     ENV(env);
     env.customer(401, QStringLiteral("001"), QStringLiteral("2010/01/01"));
     QStringList sent;
     CustUpdateC2 del;
     del.setTrace([&](const QString& s) { sent << s; });
-    QCOMPARE(del.DeleteCBase(401.5), emRetError);
-    QCOMPARE(del.DeleteCBase(std::numeric_limits<double>::quiet_NaN()), emRetError);
+    for (const double key : {401.5, -401.5, 1.0e16, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity()})
+        QCOMPARE(del.DeleteCBase(key), emRetNoData);
     QCOMPARE(sent, QStringList());
+    QCOMPARE(env.msgs.Count(), 0);
+    QCOMPARE(env.db->count("CBASE", "CUBS_DATA_FLG = 2"), 0L);
     QCOMPARE(del.DeleteCBase(401.0), emRetDelete);
 }
 
@@ -428,9 +431,21 @@ void tst_Deletion::genericExecutorKeepsOneMessagesObject()
     env.customer(500, QStringLiteral("001"), QStringLiteral("2023/06/01"));
     letGoOfTheMessages(env.cn());
     int made = 0;
+    // The codes as DBERRDSP is handed them: the executor passes a number.
+    struct Recording : SysCommon::SysCommonC1 {
+        explicit Recording(std::shared_ptr<QVariantList> codes) : m_codes(std::move(codes)) {}
+        int DBERRDSP(const QVariant& code, const Ado::Errors& errors, const QVariant& buttons,
+                     const QString& source) override
+        {
+            m_codes->append(code);
+            return SysCommonC1::DBERRDSP(code, errors, buttons, source);
+        }
+        std::shared_ptr<QVariantList> m_codes;
+    };
+    const auto codes = std::make_shared<QVariantList>();
     Outside::ScopedRegistration<SysCommon::SysCommonC1> counted(QStringLiteral("SysCommon.SysCommonC1"), [&] {
         ++made;
-        return std::make_shared<SysCommon::SysCommonC1>();
+        return std::make_shared<Recording>(codes);
     });
     const QString refused = QStringLiteral("'x'; Delete From CBASE");
     QVERIFY(!remarkOf500(2, QStringLiteral("'a'"))->funcExeSqlCbase());
@@ -452,6 +467,11 @@ void tst_Deletion::genericExecutorKeepsOneMessagesObject()
     QVERIFY(!remarkOf500(2, QStringLiteral("'a'"))->funcExeSqlCbase());
     QCOMPARE(made, 3);
     QCOMPARE(env.msgs.Codes(), QStringList(5, QStringLiteral("11015")));
+    QCOMPARE(codes->size(), 5);
+    for (const QVariant& code : std::as_const(*codes)) {
+        QCOMPARE(code.typeId(), int(QMetaType::Int));
+        QCOMPARE(code.toInt(), 11015);
+    }
     QCOMPARE(env.scalar("Select CUBS_REMARKS From CBASE Where CUBS_UNIQUE_KEY = 500"), QStringLiteral("ran"));
 }
 

@@ -41,6 +41,7 @@
 #include "ScriptedMessageService.h"
 #include "ShopSchema.h"
 #include "Sjis.h"
+#include "SysCommon.h"
 #include "SqlValue.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
@@ -357,6 +358,7 @@ private slots:
     void registerReviseReferenceDelete();
     void lockExcludesASecondTerminal_data() { ShopTest::addEngineRows(); }
     void lockExcludesASecondTerminal();
+    void parametersThatCannotBeReadOpenNoCustomer();
     void failedSavesWriteNothing_data() { ShopTest::addEngineRows(); }
     void failedSavesWriteNothing();
     void orderDataLearnsTheSavedCustomer_data() { ShopTest::addEngineRows(); }
@@ -450,6 +452,8 @@ private slots:
     void enterInTheAddressBlock_data();
     void enterInTheAddressBlock();
     void errorBoxesNameTheirProcedure();
+    void showFormFailureClosesTheForm_data();
+    void showFormFailureClosesTheForm();
     void lostSessionInTheSaveToldOnce();
     void faceLinkMadeAtTheStart();
     void faceKeyWhoseLinkCannotBeMade_data();
@@ -669,6 +673,44 @@ void tst_CustEntry::registerReviseReferenceDelete()
     QVERIFY(!t.form()->isVisible());
     // The row locked for the read is free again.
     QVERIFY(other.Holder(QStringLiteral("CBASE"), QStringLiteral("1200000001")).isEmpty());
+}
+
+// The system parameters cannot be read as a customer is opened: the
+// customer object is not made, the clerk is shown why under the opening's
+// name, and no form opens. Readable again, the registration opens.
+void tst_CustEntry::parametersThatCannotBeReadOpenNoCustomer()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    QVERIFY(t.entry.START_FLG());
+    const QString cause = QStringLiteral("オブジェクト名 'GSYSPARM' が無効です。");
+    {
+        struct Unreadable : SysCommon::SysCommonC2 {
+            explicit Unreadable(const QString& cause) : SysCommonC2(QString()), m_cause(cause) {}
+            int GetSysParm(qint16) override
+            {
+                m_lastError = Platform::ComError(Platform::errDatabase, m_cause, QStringLiteral("SysCommon.SysCommonC2"));
+                return -1;
+            }
+            QString m_cause;
+        };
+        Outside::ScopedRegistration<SysCommon::SysCommonC2> unreadable(
+            QStringLiteral("SysCommon.SysCommonC2"), [&] { return std::make_shared<Unreadable>(cause); });
+        t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+        QCOMPARE(t.entry.ret(), -1);
+        QVERIFY(!t.form()->isVisible());
+        QCOMPARE(t.ends.size(), 0);
+        QCOMPARE(messages.Count(), 1);
+        QCOMPARE(messages.Last().title, QStringLiteral("CustEntryC1:ShowForm Method"));
+        QCOMPARE(messages.Last().text, QString::number(Platform::errDatabase) + QStringLiteral(" : ") + cause);
+    }
+    messages.Clear();
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    QCOMPARE(t.entry.ret(), 0);
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(messages.Count(), 0);
 }
 
 void tst_CustEntry::lockExcludesASecondTerminal()
@@ -4508,6 +4550,68 @@ void tst_CustEntry::errorBoxesNameTheirProcedure()
 
 // The server ends the form's session inside the save's transaction: one box
 // tells why, nothing is stored, and key 01 saves once the session is back.
+// A failure of ShowForm after the form was loaded is told in its own box;
+// the form then closes as any closing does: the customer's row is freed,
+// the caller hears ShowFormEnd once and START_FLG is off. With no customer
+// open any more, asking for its key is the caller's error.
+void tst_CustEntry::showFormFailureClosesTheForm_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("key");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":revisit")) << e << int(kbn_Sairai) << QStringLiteral("101");
+        QTest::newRow(qPrintable(e + ":new")) << e << int(kbn_Sinki) << QStringLiteral("0");
+    }
+}
+
+void tst_CustEntry::showFormFailureClosesTheForm()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, kind);
+    QFETCH(QString, key);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    Outside::RecordLock other(db->connectionString(), terminal(QStringLiteral("T2"), 999998));
+    const QString invalid = QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
+    bool heldWhileOpen = false;
+    t.entry.setShowProbe([&] {
+        heldWhileOpen = !other.Holder(QStringLiteral("CBASE"), QStringLiteral("101")).isEmpty();
+        throw Platform::ComError(5, invalid);
+    });
+    t.entry.ShowForm(kStore, key, kind, emMeiboYobi, QString());
+    t.entry.setShowProbe({});
+    QCOMPARE(heldWhileOpen, kind == kbn_Sairai);
+    QCOMPARE(messages.Shown().size(), 1);
+    QCOMPARE(messages.Shown().first().title, QStringLiteral("CustEntryC1:ShowForm Method"));
+    QCOMPARE(messages.Shown().first().text, QStringLiteral("5 : ") + invalid);
+    QVERIFY(!t.form()->isVisible());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.first().first().value<qint16>(), qint16(0));
+    QVERIFY(!t.entry.START_FLG());
+    QVERIFY(other.Holder(QStringLiteral("CBASE"), QStringLiteral("101")).isEmpty());
+    try {
+        (void)t.entry.UNIQUE_KEY();
+        QFAIL("the key of no customer was given");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), 91L);
+        QCOMPARE(e.Description(), Platform::ObjectNotSetText());
+    }
+    // The same registration opens the customer again.
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    QCOMPARE(t.entry.ret(), 0);
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(t.entry.UNIQUE_KEY(), 101.0);
+    messages.SetDefaultAnswer(Platform::vbYes);
+    FormDriver d(t.form());
+    d.fkey(12);
+    d.settle();
+    QCOMPARE(t.ends.size(), 2);
+}
+
 void tst_CustEntry::lostSessionInTheSaveToldOnce()
 {
     if (qEnvironmentVariableIsEmpty("SHOP_TEST_PG"))

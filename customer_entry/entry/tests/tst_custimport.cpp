@@ -1526,10 +1526,14 @@ private slots:
         QCOMPARE(msgs.Count(), 0);
         // The names as the customer form shows them.
         QCOMPARE(listed, (QStringList{QStringLiteral("画像履歴 山田　花子  様"), QStringLiteral("202612\\1200000042_001")}));
+        QVERIFY(entry.Module().pubo_GlassPicDone);
 
         g.fkey(1);
         g.settle();
         QCOMPARE(ends.size(), 1);
+        // The customer form closed: the next customer's history fetches
+        // his slip's pictures again.
+        QVERIFY(!entry.Module().pubo_GlassPicDone);
         QCOMPARE(TableRows(cn, "SELECT GLS_HISTORY_NO, GLS_YOBI3 FROM CGLASBS WHERE GLS_UNIQUE_KEY = " +
                                    Ado::Sql::Integer(kKey) + " ORDER BY GLS_HISTORY_NO"),
                  (QStringList{QStringLiteral("1|") + kGlasses, "2|-"}));
@@ -1539,7 +1543,7 @@ private slots:
         // customer never goes into another's record.
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
         QCOMPARE(entry.GlassHistory().savedLyraKey, QString());
-        QVERIFY(!entry.GlassHistory().opened);
+        QVERIFY(!entry.Module().pubo_GlassPicDone);
     }
 
     // Opened with a slip, the face-picture link fetches the slip's face
@@ -1709,6 +1713,66 @@ private slots:
         QCOMPARE(TableRows(cn, "SELECT CUBS_LYRA_KEY, CUBS_JPG_PATH FROM CBASE WHERE CUBS_UNIQUE_KEY = " +
                                    Ado::Sql::Integer(key)),
                  QStringList{"555|202612\\" + picture});
+    }
+
+    // A slip already in an eyeglass examination, taken in again: its face
+    // picture names that examination's picture. The newest examination's
+    // is also the picture shown (the one saved before is not shown again);
+    // an older one's leaves the picture shown as it was.
+    void facePictureOfASlipTakenInAgain_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("examinations");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("saved");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":the newest examination"))
+                << e << 1 << QStringLiteral("202612\\1200000042_001") << QStringList{"1|202612\\1200000042_001"};
+            QTest::newRow(qPrintable(e + ":an older examination"))
+                << e << 2 << QStringLiteral("202611\\1200000042_002")
+                << QStringList{"1|202612\\1200000042_001", "2|202611\\1200000042_002"};
+        }
+    }
+    void facePictureOfASlipTakenInAgain()
+    {
+        SHOP_TEST_DB(db);
+        QFETCH(int, examinations);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, saved);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
+        // The slip is in examination 1; each examination has the picture
+        // stored last month.
+        QDir(root.path()).mkpath(QStringLiteral("Dat/JPG/202611"));
+        for (int h = 1; h <= examinations; ++h) {
+            const QString name = QStringLiteral("1200000042_00%1").arg(h);
+            cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
+                                      "GLS_INQ_NO, GLS_YOBI3) VALUES ('012', ") +
+                       Ado::Sql::Integer(kKey) + ", " + Ado::Sql::Integer(h) + ", '2026/11/01', " +
+                       Ado::Sql::Text(h == 1 ? kGlasses : QString()) + ", " + Ado::Sql::Text("202611\\" + name) + ")");
+            QFile file(root.filePath("Dat/JPG/202611/" + name + ".JPG"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Platform::ScriptedMessageService msgs;
+        msgs.QueueAnswer(6);  // Yes: take the slip in again
+        Doubles d;
+        CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        QCOMPARE(msgs.Codes(), QStringList{"22006"});
+        QCOMPARE(d.o.calls.filter(QStringLiteral("face ")), QStringList{"face 0120000000001 30 1200000042_001.JPG"});
+        QCOMPARE(entry.Form()->pictureTag(), shown);
+        FormDriver f(entry.Form());
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(TableRows(cn, "SELECT GLS_HISTORY_NO, GLS_YOBI3 FROM CGLASBS WHERE GLS_UNIQUE_KEY = " +
+                                   Ado::Sql::Integer(kKey) + " ORDER BY GLS_HISTORY_NO"),
+                 saved);
     }
 
     // The first examination made on the eyeglass history takes the face

@@ -22,6 +22,7 @@
 #include "SqlValue.h"
 #include "SysValues.h"
 #include "TestDb.h"
+#include "Unmakeable.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -660,17 +661,24 @@ private slots:
     }
 
     // An amount typed before the partner's fields are right: the check's
-    // box puts the focus on the field in fault, and the amount, left under
-    // that box, shows its thousands once the box has gone.
+    // box puts the focus on the field in fault, where it stays, and the
+    // amount is made ready to be typed again as when it is entered (its
+    // guide, its plain digits selected whole). Under the counter's box the
+    // amount then hears it was left and shows its thousands, and the field
+    // in fault gives its own guide, as the window has its focus back; a box
+    // that takes no focus leaves the amount as made ready.
     void amountLeftUnderTheBoxOfAPartnerField_data()
     {
         QTest::addColumn<QString>("partner");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("field");
-        QTest::newRow("no partner") << "" << "" << "50016" << "ocx_Torihiki";
-        QTest::newRow("unknown partner") << "99" << "" << "50043" << "ocx_Torihiki";
-        QTest::newRow("unknown count") << "12" << "7" << "50044" << "ocx_NyukinKaisu";
+        QTest::addColumn<bool>("modal");   // the counter's box, which takes the focus
+        QTest::newRow("no partner") << "" << "" << "50016" << "ocx_Torihiki" << true;
+        QTest::newRow("unknown partner") << "99" << "" << "50043" << "ocx_Torihiki" << true;
+        QTest::newRow("unknown count") << "12" << "7" << "50044" << "ocx_NyukinKaisu" << true;
+        QTest::newRow("no partner, box without focus") << "" << "" << "50016" << "ocx_Torihiki" << false;
+        QTest::newRow("unknown count, box without focus") << "12" << "7" << "50044" << "ocx_NyukinKaisu" << false;
     }
     void amountLeftUnderTheBoxOfAPartnerField()
     {
@@ -678,6 +686,7 @@ private slots:
         QFETCH(QString, count);
         QFETCH(QString, message);
         QFETCH(QString, field);
+        QFETCH(bool, modal);
         Host host(1, yen(50000));
         FormDriver d(&host.form);
         choose(d, host, QStringLiteral("クレジット"));
@@ -691,15 +700,22 @@ private slots:
         d.click(QStringLiteral("txt_SellMny"));
         d.type(QStringLiteral("5000"));
         {
-            ModalBoxMessages boxes;
+            std::unique_ptr<Platform::ScriptedMessageService> boxes =
+                modal ? std::make_unique<ModalBoxMessages>() : std::make_unique<Platform::ScriptedMessageService>();
             d.enter();
             d.settle();
-            QCOMPARE(boxes.Codes(), QStringList{message});
+            QCOMPARE(boxes->Codes(), QStringList{message});
         }
         QVERIFY(d.hasFocus(field));
-        QCOMPARE(d.text(QStringLiteral("txt_SellMny")), QStringLiteral("5,000"));
         QCOMPARE(host.bar->ButtonEnabled(4), true);
-        QCOMPARE(host.bar->GuideText(), d.child(field)->property("Tag").toString());
+        if (modal) {
+            QCOMPARE(d.text(QStringLiteral("txt_SellMny")), QStringLiteral("5,000"));
+            QCOMPARE(host.bar->GuideText(), d.child(field)->property("Tag").toString());
+        } else {
+            QCOMPARE(d.text(QStringLiteral("txt_SellMny")), QStringLiteral("5000"));
+            QCOMPARE(d.child<QLineEdit>(QStringLiteral("txt_SellMny"))->selectedText(), QStringLiteral("5000"));
+            QCOMPARE(host.bar->GuideText(), QStringLiteral("金額を入力して下さい。"));
+        }
         // Entered again, the amount is as typed.
         d.click(QStringLiteral("txt_SellMny"));
         QCOMPARE(d.text(QStringLiteral("txt_SellMny")), QStringLiteral("5000"));
@@ -944,22 +960,29 @@ private slots:
     }
 
     // The host calls before it has handed in the slip's lines: the object
-    // error reaches it, and the lines shown stay.
+    // error reaches it. Requery has emptied the entry row, the grid and the
+    // total ("0") by then; the others leave the lines shown as they were.
     void callsBeforeTheLinesAreGiven_data()
     {
         QTest::addColumn<QString>("call");
         QTest::addColumn<long>("error");
-        QTest::newRow("Requery") << QStringLiteral("Requery") << 91L;
-        QTest::newRow("MeisaiClr") << QStringLiteral("MeisaiClr") << 91L;
-        QTest::newRow("FieldClear") << QStringLiteral("FieldClear") << 0L;
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("Requery") << QStringLiteral("Requery") << 91L << true;
+        QTest::newRow("MeisaiClr") << QStringLiteral("MeisaiClr") << 91L << false;
+        QTest::newRow("FieldClear") << QStringLiteral("FieldClear") << 0L << false;
     }
     void callsBeforeTheLinesAreGiven()
     {
         QFETCH(QString, call);
         QFETCH(long, error);
+        QFETCH(bool, emptied);
         Host host(1, yen(1000));
         host.line(QStringLiteral("71"), 100, QStringLiteral("3"), 1);
         host.ctl->Requery();
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("現金"));
+        d.enter();
+        d.type(QStringLiteral("300"));
         host.ctl->setTranM(nullptr);
         long raised = 0;
         QString source;
@@ -977,8 +1000,17 @@ private slots:
         QCOMPARE(raised, error);
         if (error)
             QVERIFY2(source.startsWith(QLatin1String("SlipPay.")), qPrintable(source));
-        QCOMPARE(host.grid()->Rows(), 1);
-        QCOMPARE(host.grid()->TextMatrix(0, 5), QStringLiteral("100"));
+        if (emptied) {
+            QCOMPARE(host.grid()->Rows(), 0);
+            QCOMPARE(host.total(), QStringLiteral("0"));
+            QCOMPARE(host.combo()->currentIndex(), -1);
+            QCOMPARE(d.text(QStringLiteral("txt_SellMny")), QString());
+            QVERIFY(host.grid()->Redraw());
+        } else {
+            QCOMPARE(host.grid()->Rows(), 1);
+            QCOMPARE(host.grid()->TextMatrix(0, 5), QStringLiteral("100"));
+            QCOMPARE(host.total(), QStringLiteral("100"));
+        }
         QVERIFY(m_msgs->Codes().isEmpty());
     }
 
@@ -1105,6 +1137,30 @@ private slots:
     }
 
     // ---- the write-off --------------------------------------------------------
+
+    // Slip values that cannot be read stop the control's creation, as they
+    // stop the checkout's: no write-off is ever reckoned at a tax rate of
+    // nought. With the values back the control reads the shop's rate.
+    void unreadableSlipValuesStopTheControl()
+    {
+        Ado::Connection& cn = m_db->connection();
+        cn.Execute(QStringLiteral("ALTER TABLE MSLIPVAL RENAME TO MSLIPVAL_AWAY"));
+        QWidget form;
+        const auto raised = ShopTest::Raised([&form] { new SlipPayCtl::SlipPayU1(&form); });
+        QVERIFY(raised);
+        QVERIFY2(!raised->Description().isEmpty(), "the cause is said");
+        QVERIFY(!form.findChild<SlipPayCtl::SlipPayU1*>());
+        QVERIFY(m_msgs->Codes().isEmpty());
+        cn.Execute(QStringLiteral("ALTER TABLE MSLIPVAL_AWAY RENAME TO MSLIPVAL"));
+        Host host(1, yen(10500));
+        QCOMPARE(host.ctl->pudb_TaxRate, 0.05);
+        host.ctl->setKzeiMny(yen(10500));
+        host.ctl->setGyoumu(4);
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("貸し倒れ"));
+        d.enter();
+        QCOMPARE(host.ctl->TaoreTax(), yen(500));
+    }
 
     void writeOff_data()
     {
@@ -1283,6 +1339,35 @@ private slots:
         QCOMPARE(other.ctl->KakuteiFncNo(), 7);
     }
 
+    // Enabled takes the input switch by its enumeration, apart from the
+    // widget's setEnabled(bool): 入力 enables, 入力不可 disables, another
+    // value is only stored.
+    void enabledByItsEnumeration_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("Enabled 入力不可") << "Enabled" << int(SlipPayCtl::入力不可) << false << "1";
+        QTest::newRow("Enabled 入力") << "Enabled" << int(SlipPayCtl::入力) << true << "0";
+        QTest::newRow("Enabled 2") << "Enabled" << 2 << true << "2";
+        QTest::newRow("setEnabled(false)") << "setEnabled" << 0 << false << "0";
+    }
+    void enabledByItsEnumeration()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, value);
+        QFETCH(bool, enabled);
+        QFETCH(QString, state);
+        Host host(1);
+        if (call == u"Enabled")
+            host.ctl->setEnabled(SlipPayCtl::enum_Enabled_SlipPayU1(value));
+        else
+            host.ctl->setEnabled(value != 0);
+        QCOMPARE(host.ctl->isEnabled(), enabled);
+        QCOMPARE(host.ctl->InputState(), state);
+    }
+
     void inputSwitch()
     {
         Host host(1);
@@ -1413,7 +1498,9 @@ private slots:
             const QString nowhere = QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/shop.db");
             m_settings->set(QStringLiteral("DBPARMC"), nowhere);
             m_settings->set(QStringLiteral("DBPARMS"), nowhere);
-            SlipPayCtl::SlipPayU1 ctl;
+            // The slip values cannot be read either: the creation raises
+            // after the box.
+            QVERIFY(ShopTest::Raised([] { SlipPayCtl::SlipPayU1 ctl; }));
         } else if (step == QLatin1String("kinds")) {
             m_db->connection().Execute(QStringLiteral("DROP TABLE RMEISAI"));
             Host host(1);

@@ -309,7 +309,7 @@ void tst_RosterSearch::workTableKeptPerTerminal()
 
 // Parameter 1200 "1": the ninth column holds the area name (empty when the
 // area has no list entry); otherwise the store name; a parameter that is
-// no number ends the fill with 21064.
+// no number ends the fill with 21064 and no more.
 void tst_RosterSearch::nameColumnByParameter()
 {
     SHOP_TEST_DB(db);
@@ -340,6 +340,8 @@ void tst_RosterSearch::nameColumnByParameter()
     QVERIFY(msgs.Codes().isEmpty());
     QCOMPARE(PufWorkInsert(cn, all, 1, QStringLiteral("x"), QString(), QStringLiteral("T"), msg), -1);
     QCOMPARE(msgs.Codes(), QStringList{"21064"});
+    // The box holds the connection's errors (none), not the failure caught.
+    QCOMPARE(msgs.Last().text, QStringLiteral("顧客データの検索に失敗しました。"));
 }
 
 // Head office's customers of other stores are copied row by row: a quote

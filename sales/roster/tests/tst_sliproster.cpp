@@ -197,6 +197,8 @@ private slots:
     void otherStoresOnHeadOfficeDatabase();
     void componentsThatCannotBeMade_data();
     void componentsThatCannotBeMade();
+    void databaseErrorBoxesHoldTheConnectionsErrors_data();
+    void databaseErrorBoxesHoldTheConnectionsErrors();
     void storeChoiceMode();
     void storeListOpensOnTheOwnStore();
     void captionedLabel();
@@ -328,7 +330,7 @@ void tst_SlipRoster::searchByKanaAndPickWithEnter()
     QCOMPARE(roster.CONNECT_TEL(), QStringLiteral("090-2"));
     QCOMPARE(roster.UniqKey(), 2.0);
     QCOMPARE(roster.UniqueKey().value(), qint64(2));
-    // Another object of the thread reads the same customer.
+    // Another object of the program reads the same customer.
     SlipRosterC1 other;
     QCOMPARE(other.KANA_MEI(), QStringLiteral("ﾀﾅｶ ﾊﾅｺ"));
     QVERIFY(!State().puob_Connection);
@@ -524,24 +526,28 @@ void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("found");        // -1: refused as its Enter refuses it
     QTest::addColumn<QString>("emptied");  // how the clerk emptied the field held before; empty: it held nothing
-    QTest::addColumn<bool>("phone");       // the search by Enter in the telephone, reached by a click
+    QTest::addColumn<QString>("how");      // "03"; "telephone": Enter there, reached by a click; "05" other stores
+    QTest::addColumn<QString>("first");    // the first customer listed
     for (const QString& e : ShopTest::engines()) {
         auto row = [&](const char* tag, const char* field, const char* era, const char* typed, int found,
-                       const char* emptied = "", bool phone = false) {
+                       const char* emptied = "", const char* how = "03", const char* first = "田中一郎") {
             QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(tag)))
                 << e << QString::fromLatin1(field) << QString::fromUtf8(era) << QString::fromLatin1(typed) << found
-                << QString::fromLatin1(emptied) << phone;
+                << QString::fromLatin1(emptied) << QString::fromLatin1(how) << QString::fromUtf8(first);
         };
         row("12月14日", "txt_CSbCode", "", "1214", 1);
-        row("13月45日", "txt_CSbCode", "", "1345", -1);
-        row("1_月__日", "txt_CSbCode", "", "1", -1);
+        row("13月45日", "txt_CSbCode", "", "1345", 0);
+        row("1_月__日", "txt_CSbCode", "", "1", 0);
         row("昭和45年12月14日", "txt_CSbDate", "昭和", "451214", 1);
-        row("昭和45年13月40日", "txt_CSbDate", "昭和", "451340", -1);
-        row("昭和45年02月30日", "txt_CSbDate", "昭和", "450230", -1);
-        // Past the end of its era: no search for the day of the next era.
-        row("平成31年05月01日", "txt_CSbDate", "平成", "310501", -1);
-        row("平成31年05月01日, Enter in the telephone", "txt_CSbDate", "平成", "310501", -1, "", true);
-        row("13月45日, Enter in the telephone", "txt_CSbCode", "", "1345", -1, "", true);
+        row("昭和45年13月40日", "txt_CSbDate", "昭和", "451340", 0);
+        row("昭和45年02月30日", "txt_CSbDate", "昭和", "450230", 0);
+        // Past the end of its era: the same day of the next era.
+        row("平成31年05月01日", "txt_CSbDate", "平成", "310501", 1, "", "03", "田中玲");
+        row("平成31年05月01日, Enter in the telephone", "txt_CSbDate", "平成", "310501", 1, "", "telephone", "田中玲");
+        row("13月45日, Enter in the telephone", "txt_CSbCode", "", "1345", 0, "", "telephone");
+        // The other-store search takes only what their Enter takes.
+        row("13月45日, key 05", "txt_CSbCode", "", "1345", -1, "", "05");
+        row("平成31年05月01日, key 05", "txt_CSbDate", "平成", "310501", -1, "", "05");
         row("12月14日 after Backspace", "txt_CSbCode", "", "1214", 1, "Backspace");
         row("12月14日 after Delete", "txt_CSbCode", "", "1214", 1, "Delete");
         row("昭和45年12月14日 after Ctrl+X", "txt_CSbDate", "昭和", "451214", 1, "Ctrl+X");
@@ -551,11 +557,12 @@ void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped_data()
 
 // The search with a birth field typed but not confirmed with Enter (key
 // 03, or Enter in the telephone after a click there) searches for what
-// stands in it when its Enter takes it; a month-day or a date that its
-// Enter refuses is refused here the same way (21001, the field's text
-// selected) and searched for as nothing else, not as the day of the next
-// era a year past its era would read as. A field the clerk emptied by keys
-// takes what is typed next whole.
+// stands in it: no check, no message 21001; a month-day or a date that
+// cannot be finds nobody (21034), not even the customers without a birth
+// date, and an era year past its era finds the customer born on that day
+// of the next era. The other-store search (05) refuses such a field as its
+// Enter does (21001, the field's text selected). A field the clerk emptied
+// by keys takes what is typed next whole.
 void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped()
 {
     QFETCH(QString, field);
@@ -563,7 +570,8 @@ void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped()
     QFETCH(QString, typed);
     QFETCH(int, found);
     QFETCH(QString, emptied);
-    QFETCH(bool, phone);
+    QFETCH(QString, how);
+    QFETCH(QString, first);
     SHOP_TEST_DB(db);
     ShopTest::TestSettings settings(db->connectionString());
     Platform::ScriptedMessageService msgs;
@@ -586,19 +594,19 @@ void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped()
     }
     d.type(typed);
     const QString shown = d.child<QLineEdit>(field)->displayText();
-    if (phone) {
+    if (how == u"telephone") {
         d.click(QStringLiteral("txt_CStelCD"));
         d.type(QStringLiteral("1234"));
         d.enter();
     } else {
-        d.fkey(3);
+        d.fkey(how.toInt());
     }
     SlipRosterF2* list = listOf(f);
     if (found > 0) {
         QVERIFY(msgs.Codes().isEmpty());
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->grid()->Rows(), 1 + found);
-        QCOMPARE(list->grid()->TextMatrix(1, 0), QStringLiteral("田中一郎"));
+        QCOMPARE(list->grid()->TextMatrix(1, 0), first);
         FormDriver(list, false).fkey(12);
     } else if (found == 0) {
         QCOMPARE(msgs.Codes(), QStringList{"21034"});
@@ -781,9 +789,9 @@ void tst_SlipRoster::componentsThatCannotBeMade_data()
 // (its creator fails, or makes nothing):
 // - load: the call-up raises to its caller, named on the first line, and
 //   shows no screen and no box;
-// - line: the search ends with "21064", which names the line, without a
-//   list or a copy; the screen stays with what was typed, and its result
-//   is -1.
+// - line: the search ends with "21064" (the connection's errors, none
+//   here), without a list or a copy; the screen stays with what was typed,
+//   and its result is -1.
 // With the component back the same call-up goes through.
 void tst_SlipRoster::componentsThatCannotBeMade()
 {
@@ -832,7 +840,7 @@ void tst_SlipRoster::componentsThatCannotBeMade()
     picks.codes << QStringLiteral("002");
     d.fkey(5);
     QCOMPARE(msgs.Codes(), QStringList{"21064"});
-    QVERIFY2(msgs.Last().text.contains(progId), qPrintable(msgs.Last().text));
+    QCOMPARE(msgs.Last().text, QStringLiteral("顧客データの検索に失敗しました。"));
     QCOMPARE(State().pulg_RetValue, -1);
     QCOMPARE(State().puin_DialUp, qint16(0));
     QVERIFY(!listOf(f) || !listOf(f)->isVisible());
@@ -849,6 +857,88 @@ void tst_SlipRoster::componentsThatCannotBeMade()
     QVERIFY(msgs.Codes().isEmpty());
     FormDriver(listOf(f), false).fkey(12);
     FormDriver(f).fkey(12);
+}
+
+// The boxes of a failed read hold the message and the connection's own
+// errors, never the failure caught besides them, also after head office
+// could not be reached: a parameter 1200 that is no number ends the fill
+// with 21064 alone; a head-office code that cannot be read gives 21604 with
+// the database's errors.
+void tst_SlipRoster::databaseErrorBoxesHoldTheConnectionsErrors_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("failure");
+    for (const QString& e : ShopTest::engines())
+        for (const char* failure : {"fill", "fill after head office unreachable", "head-office code"})
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(failure))) << e << QString::fromLatin1(failure);
+}
+
+void tst_SlipRoster::databaseErrorBoxesHoldTheConnectionsErrors()
+{
+    QFETCH(QString, failure);
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    const bool unreachable = failure == u"fill after head office unreachable";
+    ShopTest::TestSettings settings(db->connectionString(),
+                                    unreachable ? QStringLiteral("Provider=PostgreSQL;host=127.0.0.1 port=1 dbname=none connect_timeout=2")
+                                                : QString());
+    Platform::ScriptedMessageService msgs;
+    StorePicks picks;
+    shopRegister(cn);
+    // A line that comes up while head office's database does not answer.
+    struct LineUp : Outside::PyriteC1 {
+        qint32 DialUp(qint16& reason) override
+        {
+            reason = 0;
+            return 0;
+        }
+        void HangUp() override {}
+    };
+    std::unique_ptr<Outside::ScopedRegistration<Outside::PyriteC1>> line;
+    if (unreachable)
+        line = std::make_unique<Outside::ScopedRegistration<Outside::PyriteC1>>(
+            Outside::kPyriteC1, [] { return std::make_shared<LineUp>(); });
+    QStringList codes;
+    if (failure == u"head-office code") {
+        // A terminal for every store chooses store 003, whose customers
+        // head office keeps under another store.
+        setParameter(cn, 1110, QStringLiteral("001"));
+        cn.Execute(QStringLiteral("DROP TABLE CMANAGE"));
+        picks.codes << QStringLiteral("003");
+        codes << QStringLiteral("21604");
+    } else {
+        setParameter(cn, 1200, QStringLiteral("x"));
+    }
+    SlipRosterC1 roster;
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    if (failure != u"head-office code") {
+        d.commit(QStringLiteral("ﾀﾅｶ"));
+        if (unreachable) {
+            picks.codes << QStringLiteral("002");
+            d.fkey(5);
+            codes << QStringLiteral("11004");
+            QCOMPARE(msgs.Codes(), codes);
+        }
+        d.fkey(3);
+        codes << QStringLiteral("21064") << QStringLiteral("21034");
+    }
+    QCOMPARE(msgs.Codes(), codes);
+    const Platform::MessageRequest box = msgs.Shown().value(
+        codes.indexOf(failure == u"head-office code" ? QStringLiteral("21604") : QStringLiteral("21064")));
+    if (failure == u"head-office code") {
+        const QStringList parts = box.text.split(QStringLiteral("\n\n"));
+        QCOMPARE(parts.value(0), QStringLiteral("本部コードの読み込みに失敗しました。"));
+        QCOMPARE(parts.size(), 2);
+        for (const QString& line : parts.value(1).split(u'\n'))
+            QVERIFY2(QRegularExpression(QStringLiteral("^-?\\d+ : .+")).match(line).hasMatch(), qPrintable(box.text));
+        QCOMPARE(f->kensakuTenpo(), QStringLiteral("003"));
+    } else {
+        QCOMPARE(box.text, QStringLiteral("顧客データの検索に失敗しました。"));
+    }
+    QVERIFY(f->isVisible());
+    d.fkey(12);
 }
 
 // A terminal on head office's database (area 2): the other-store search

@@ -342,6 +342,52 @@ private slots:
 
     // ---- the deposit -------------------------------------------------------
 
+    // The members by name the slip form calls: Mny1 .. Mny8 read the money
+    // fields, the deposit and the change as Mny(n) does; Free1_Cd ..
+    // Free4_Cd reach the slip header's free item codes.
+    void namedMembers_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<long>("value");
+        const long shown[] = {100, 8, 108, 50, 58, 50, 1000, 950};
+        for (int n = 1; n <= 8; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("Mny%1").arg(n))) << QStringLiteral("Mny%1").arg(n) << shown[n - 1];
+        for (int n = 1; n <= 4; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("Free%1_Cd").arg(n))) << QStringLiteral("Free%1_Cd").arg(n) << long(10 + n);
+    }
+    void namedMembers()
+    {
+        QFETCH(QString, member);
+        QFETCH(long, value);
+        using Api = SlipControlsApi::SlipTotalU1;
+        const QHash<QString, long (Api::*)() const> reads = {
+            {"Mny1", &Api::Mny1}, {"Mny2", &Api::Mny2}, {"Mny3", &Api::Mny3}, {"Mny4", &Api::Mny4},
+            {"Mny5", &Api::Mny5}, {"Mny6", &Api::Mny6}, {"Mny7", &Api::Mny7}, {"Mny8", &Api::Mny8}};
+        const QHash<QString, void (Api::*)(int)> lets = {
+            {"Free1_Cd", &Api::setFree1_Cd}, {"Free2_Cd", &Api::setFree2_Cd},
+            {"Free3_Cd", &Api::setFree3_Cd}, {"Free4_Cd", &Api::setFree4_Cd}};
+        Host host;
+        Api& api = *host.ctl;
+        if (reads.contains(member)) {
+            host.ctl->Requery2(100, 8, 108, 50, 58, 50);
+            FormDriver d(&host.form);
+            d.focus(QStringLiteral("txt_Money"));
+            d.type(QStringLiteral("1000"));
+            d.enter();
+            QCOMPARE((api.*reads[member])(), value);
+            QCOMPARE((api.*reads[member])(), host.ctl->Mny(member.mid(3).toInt()));
+            return;
+        }
+        (api.*lets[member])(int(value));
+        host.line("01", "1", 1000);
+        QCOMPARE(host.ctl->DenpyoCalk(), 0);
+        const SaleTranC2& hd = *host.h->Item(1);
+        const qint16 codes[] = {hd.FREE1_CD, hd.FREE2_CD, hd.FREE3_CD, hd.FREE4_CD};
+        const int n = member.mid(4, 1).toInt();
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(long(codes[i - 1]), i == n ? value : 0L);
+    }
+
     void deposit_data()
     {
         QTest::addColumn<long>("cash");
