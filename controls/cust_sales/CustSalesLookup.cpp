@@ -18,6 +18,7 @@
 #include "SysCommon.h"
 #include "Trim.h"
 #include "Variscite.h"
+#include "SysParmError.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -74,7 +75,7 @@ void CustSalesU1::prs_GetITEM()
         auto parms = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
         const int found = parms->GetSysParm(2250);
         if (found < 0) {
-            Runtime::ReportDbError(11001, source, parms->LastErrors(), parms->Failure(), {}, prob_SysCommonC1.get());
+            Runtime::ReportDbError(11001, source, parms->LastErrors(), SysCommon::UnreadParameters(*parms), {}, prob_SysCommonC1.get());
             return;
         }
         bool hide = false;

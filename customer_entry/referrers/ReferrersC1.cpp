@@ -21,6 +21,7 @@
 #include "NumericText.h"
 #include "Trim.h"
 #include "Twips.h"
+#include "SysParmError.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -49,7 +50,7 @@ bool ReferrersH1::funcGetSysStatus()
     try {
         const int found = puob_SysParm->GetSysParm(1090);
         if (found < 0) {
-            report(puob_SysParm->Failure(), puob_SysParm->LastErrors());
+            report(SysCommon::UnreadParameters(*puob_SysParm), puob_SysParm->LastErrors());
             return false;
         }
         pust_AddinKbn = found == 0 ? puob_SysParm->NAIYO() : QStringLiteral("1");

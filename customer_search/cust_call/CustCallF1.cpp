@@ -24,6 +24,7 @@
 #include "SelectOnEntry.h"
 #include "Settings.h"
 #include "SysCommon.h"
+#include "SysParmError.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -266,7 +267,8 @@ void CustCallF1::readParameters(bool firstOpeningFailed)
 void CustCallF1::reportUnread()
 {
     const SysCommon::SysCommonC2& parm = *puob_SysParm;
-    Runtime::ReportDbError(QStringLiteral("11001"), kSource, parm.LastErrors(), parm.Failure(), {}, puob_Message.get());
+    Runtime::ReportDbError(QStringLiteral("11001"), kSource, parm.LastErrors(), SysCommon::UnreadParameters(parm), {},
+                           puob_Message.get());
 }
 
 // A parameter that cannot be read, or a value beyond a whole number, ends

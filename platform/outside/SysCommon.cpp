@@ -4,6 +4,7 @@
 #include "MessageCatalogue.h"
 #include "MessageService.h"
 #include "ShopDatabase.h"
+#include "SysParmError.h"
 #include "SqlValue.h"
 
 #include <QDebug>
@@ -119,15 +120,9 @@ int SysCommonC2::GetSysParm(qint16 number) {
     }
 }
 
-Platform::ComError SysCommonC2::Failure() const {
-    return m_lastError.value_or(Platform::ComError(Platform::errDatabase,
-                                                   QStringLiteral("The system parameters cannot be read"),
-                                                   QStringLiteral("SysCommon.SysCommonC2")));
-}
-
 bool SysCommonC2::Found(qint16 number) {
     const int r = GetSysParm(number);
-    if (r < 0) throw Failure();
+    if (r < 0) throw UnreadParameters(*this);
     return r == 0;
 }
 

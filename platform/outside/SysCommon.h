@@ -76,13 +76,10 @@ public:
     // its other users); none when there was no database to read at all.
     const std::optional<Platform::ComError>& LastError() const { return m_lastError; }
     const Ado::Errors& LastErrors() const { return m_lastErrors; }
-    // The error to raise or report for the last GetSysParm answering -1:
-    // LastError(), or one saying the parameters cannot be read when there
-    // was no database to read at all.
-    Platform::ComError Failure() const;
     // GetSysParm for a caller whose own error handling takes a failed read:
     // true when the parameter exists (its value in NAIYO), false when it
-    // does not; raises Failure() when the parameters cannot be read.
+    // does not; raises UnreadParameters (SysParmError.h) when the
+    // parameters cannot be read.
     bool Found(qint16 number);
 
 protected:

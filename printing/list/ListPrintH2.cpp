@@ -14,6 +14,7 @@
 #include "ErrorReport.h"
 #include "OwnConnection.h"
 #include "Settings.h"
+#include "SysParmError.h"
 
 namespace ListPrintApp {
 
@@ -51,7 +52,7 @@ bool ListPrintH2::funcGetSysStatus()
         const int r = parm.GetSysParm(number);
         if (r < 0) {
             errors = &parm.LastErrors();
-            throw parm.Failure();
+            throw SysCommon::UnreadParameters(parm);
         }
         return r == 0;
     };
