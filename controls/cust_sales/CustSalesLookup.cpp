@@ -18,6 +18,7 @@
 #include "SysCommon.h"
 #include "Trim.h"
 #include "Variscite.h"
+#include "SysParmError.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -41,6 +42,7 @@ void CustSalesU1::prs_GetITEM()
     if (cs.isEmpty() && status == Runtime::kStatusNoArea)
         return;
     std::unique_ptr<Ado::Connection> cn = Runtime::NewConnection();
+    const QString source = QStringLiteral("CustSalesU1.prs_GetITEM Function");
     try {
         cn->CommandTimeout = 0;
         if (cs.isEmpty())
@@ -67,9 +69,17 @@ void CustSalesU1::prs_GetITEM()
         // to even as every whole-number conversion does, so "1.2" and "0.9"
         // hide as "1" does and "1.5" does not; a value too large for any
         // whole number is just another value.
+        // Parameters that cannot be read are reported as any other error
+        // here, with the errors of the connection they were read on, and
+        // leave the totals' colours as they are.
         auto parms = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+        const int found = parms->GetSysParm(2250);
+        if (found < 0) {
+            Runtime::ReportDbError(11001, source, parms->LastErrors(), SysCommon::UnreadParameters(*parms), {}, prob_SysCommonC1.get());
+            return;
+        }
         bool hide = false;
-        if (parms->GetSysParm(2250) == 0) {
+        if (found == 0) {
             const std::optional<double> value = Common::NumericValue(parms->NAIYO());
             hide = value && Common::RoundHalfEven(*value) == 1.0;
         }
@@ -80,8 +90,7 @@ void CustSalesU1::prs_GetITEM()
             l->setPalette(p);
         }
     } catch (const Platform::ComError& e) {
-        Runtime::ReportDbError(11001, QStringLiteral("CustSalesU1.prs_GetITEM Function"), cn->errors(), e, {},
-                               prob_SysCommonC1.get());
+        Runtime::ReportDbError(11001, source, cn->errors(), e, {}, prob_SysCommonC1.get());
     }
 }
 

@@ -278,20 +278,26 @@ void CustSalesU1::applyLayout(int goodsCodeDigits, bool design)
     SetLeft(lbl_NebikiSum, 11565 - shift);
 }
 
+// Parameters that cannot be read on their database raise out of the
+// creation: the control does not load. Without a database to read at all
+// the defaults stand, and the item lists report the connection.
 void CustSalesU1::readParameters()
 {
+    const auto found = [](SysCommon::SysCommonC2& parms, qint16 number) {
+        return !parms.ErrFlag() && parms.Found(number);
+    };
     auto parms = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
-    if (parms->GetSysParm(4150) == 0)
+    if (found(*parms, 4150))
         applyLayout(parms->NAIYO() == QLatin1String("2") ? 12 : 13, false);
-    if (parms->GetSysParm(4280) == 0)
+    if (found(*parms, 4280))
         prstGoodsZeroFill = parms->NAIYO();
     parms.reset();
     prblHocho = false;
     prstHochoItem.clear();
     parms = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
-    if (parms->GetSysParm(1150) == 0 && parms->NAIYO() == QLatin1String("1")) {
+    if (found(*parms, 1150) && parms->NAIYO() == QLatin1String("1")) {
         prblHocho = true;
-        if (parms->GetSysParm(1121) == 0)
+        if (found(*parms, 1121))
             prstHochoItem = parms->NAIYO();
     }
 }

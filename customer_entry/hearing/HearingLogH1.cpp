@@ -82,7 +82,7 @@ HearingLogC2::HearingLogC2()
     m_cn = m_own.get();
     try {
         SysCommon::SysCommonC2 parms;
-        if (!parms.ErrFlag() && parms.GetSysParm(1121) == 0)
+        if (!parms.ErrFlag() && parms.Found(1121))
             m_class = parms.NAIYO();
     } catch (const Platform::ComError& e) {
         Platform::MsgBox(QString::number(e.Number()) + QStringLiteral(" : ") + e.Description(), Platform::vbOKOnly,

@@ -21,6 +21,7 @@
 #include "NumericText.h"
 #include "Trim.h"
 #include "Twips.h"
+#include "SysParmError.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,21 +37,26 @@ namespace ReferrersLib {
 
 // ---- module ReferrersH1 ---------------------------------------------------
 
+// A parameter that cannot be read keeps the add-in switch as it was and is
+// reported with the errors of the connection it was read on.
 bool ReferrersH1::funcGetSysStatus()
 {
+    const auto report = [](const Platform::ComError& e, const Ado::Errors& errors) {
+        if (!puob_Message) return;
+        puob_Message->setErrObject(e);
+        puob_Message->DBERRDSP(QStringLiteral("11001"), errors, {},
+                               QStringLiteral("CustCall.CustCallH1.funcGetSysStatus"));
+    };
     try {
-        if (puob_SysParm->GetSysParm(1090) == 0)
-            pust_AddinKbn = puob_SysParm->NAIYO();
-        else
-            pust_AddinKbn = QStringLiteral("1");
+        const int found = puob_SysParm->GetSysParm(1090);
+        if (found < 0) {
+            report(SysCommon::UnreadParameters(*puob_SysParm), puob_SysParm->LastErrors());
+            return false;
+        }
+        pust_AddinKbn = found == 0 ? puob_SysParm->NAIYO() : QStringLiteral("1");
         return true;
     } catch (const Platform::ComError& e) {
-        if (puob_Message) {
-            puob_Message->setErrObject(e);
-            Ado::Errors none;
-            puob_Message->DBERRDSP(QStringLiteral("11001"), puob_DBCon ? puob_DBCon->errors() : none, {},
-                                   QStringLiteral("CustCall.CustCallH1.funcGetSysStatus"));
-        }
+        report(e, puob_DBCon ? puob_DBCon->errors() : Ado::Errors());
         return false;
     }
 }

@@ -24,6 +24,7 @@
 #include "SelectOnEntry.h"
 #include "Settings.h"
 #include "SysCommon.h"
+#include "SysParmError.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -254,9 +255,20 @@ void CustCallF1::readParameters(bool firstOpeningFailed)
     pust_HonSitenKBN = QStringLiteral("1");
     puin_ManageCustNo = 1;
     pubo_TorikomiUse = true;
-    if (!firstOpeningFailed) funcGetSysStatus();
+    const bool reported = !firstOpeningFailed && !funcGetSysStatus();
+    // The store code of the site keeps "000" when it cannot be read, told
+    // once: a reading that already failed has shown its box.
     SysCommon::SysCommonC2& parm = *puob_SysParm;
-    prst_SiteStoreCD = parm.GetSysParm(1110) == 0 ? parm.NAIYO() : QStringLiteral("000");
+    const int found = parm.GetSysParm(1110);
+    prst_SiteStoreCD = found == 0 ? parm.NAIYO() : QStringLiteral("000");
+    if (found < 0 && !reported) reportUnread();
+}
+
+void CustCallF1::reportUnread()
+{
+    const SysCommon::SysCommonC2& parm = *puob_SysParm;
+    Runtime::ReportDbError(QStringLiteral("11001"), kSource, parm.LastErrors(), SysCommon::UnreadParameters(parm), {},
+                           puob_Message.get());
 }
 
 // A parameter that cannot be read, or a value beyond a whole number, ends
@@ -276,12 +288,7 @@ bool CustCallF1::funcGetSysStatus()
         if (found(2140) && numeric(parm.NAIYO()) && Common::CDbl(parm.NAIYO()) == 0) pubo_TorikomiUse = false;
         return true;
     } catch (const Unread&) {
-        if (parm.LastError()) {
-            Runtime::ReportDbError(QStringLiteral("11001"), kSource, parm.LastErrors(), *parm.LastError(), {},
-                                   puob_Message.get());
-        } else {
-            puob_Message->DBERRDSP(QStringLiteral("11001"), parm.LastErrors(), {}, kSource);
-        }
+        reportUnread();
     } catch (const Common::ValueError& e) {
         puob_Message->setErrObject(e.Number(), e.Description());
         puob_Message->DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSource);

@@ -72,6 +72,8 @@ private:
     void buildControls();
     void readParameters(bool firstOpeningFailed);
     bool funcGetSysStatus();
+    // The box of parameters that cannot be read (11001).
+    void reportUnread();
     void prs_SetItemLayout();
     void prs_FormInit();
     void prs_SetSyoriMode(bool newState);

@@ -101,8 +101,8 @@ void HitListC1::Show()
             return;
         }
         parm->setConnection(s.LocalConnection.get());
-        s.StoreNameMode = parm->GetSysParm(1200) == 0 ? parm->NAIYO() : QStringLiteral("1");
-        s.OwnStoreCd = parm->GetSysParm(1110) == 0 ? parm->NAIYO() : QStringLiteral("000");
+        s.StoreNameMode = parm->Found(1200) ? parm->NAIYO() : QStringLiteral("1");
+        s.OwnStoreCd = parm->Found(1110) ? parm->NAIYO() : QStringLiteral("000");
         const QString code = SearchCount();
         if (code.isEmpty()) return;
         if (code == u"21034") {

@@ -4,6 +4,7 @@
 #include "MessageCatalogue.h"
 #include "MessageService.h"
 #include "ShopDatabase.h"
+#include "SysParmError.h"
 #include "SqlValue.h"
 
 #include <QDebug>
@@ -122,9 +123,13 @@ int SysCommonC2::GetSysParm(qint16 number) {
 int SysCommonC2::GetSysParmOrRaise(qint16 number) {
     const int found = GetSysParm(number);
     if (found >= 0) return found;
-    if (m_lastError) throw *m_lastError;
-    throw Platform::ComError(Platform::errDatabase, QStringLiteral("システムパラメータを読み込めません。"),
-                             QStringLiteral("SysCommon.SysCommonC2"));
+    throw UnreadParameters(*this);
+}
+
+bool SysCommonC2::Found(qint16 number) {
+    const int r = GetSysParm(number);
+    if (r < 0) throw UnreadParameters(*this);
+    return r == 0;
 }
 
 int SysCommonC3::funcKihyobi() {

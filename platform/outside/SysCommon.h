@@ -80,6 +80,11 @@ public:
     // its other users); none when there was no database to read at all.
     const std::optional<Platform::ComError>& LastError() const { return m_lastError; }
     const Ado::Errors& LastErrors() const { return m_lastErrors; }
+    // GetSysParm for a caller whose own error handling takes a failed read:
+    // true when the parameter exists (its value in NAIYO), false when it
+    // does not; raises UnreadParameters (SysParmError.h) when the
+    // parameters cannot be read.
+    bool Found(qint16 number);
 
 protected:
     QString m_naiyo;

@@ -14,6 +14,7 @@
 #include "ErrorReport.h"
 #include "OwnConnection.h"
 #include "Settings.h"
+#include "SysParmError.h"
 
 namespace ListPrintApp {
 
@@ -39,20 +40,32 @@ int ListPrintH2::msg(const QString& code, const QVariant& buttons, const QString
 }
 
 // In this order; an error leaves what was read before it and keeps the
-// earlier values of the rest (the terminal code among them).
+// earlier values of the rest (the terminal code among them). Parameters
+// that cannot be read are such an error, with the errors the connection
+// listed for the read.
 bool ListPrintH2::funcGetSysStatus()
 {
     const QString source = QStringLiteral("ListPrintH2.funcGetSysStatus");
+    SysCommon::SysCommonC2& parm = *puob_SysParm;
+    const Ado::Errors* errors = &cn->errors();
+    const auto found = [&](qint16 number) {
+        const int r = parm.GetSysParm(number);
+        if (r < 0) {
+            errors = &parm.LastErrors();
+            throw SysCommon::UnreadParameters(parm);
+        }
+        return r == 0;
+    };
     try {
-        if (puob_SysParm->GetSysParm(1200) == 0) HonSitenKBN = puob_SysParm->NAIYO();
+        if (found(1200)) HonSitenKBN = parm.NAIYO();
         else HonSitenKBN = QStringLiteral("1");
         ManageCustNo = 1;
         // A whole number as the runtime converts one: "2.0" is 2, "2.5" is 2
         // (half to even); one too large for it raises its overflow.
-        if (puob_SysParm->GetSysParm(2080) == 0 && Common::IsNumeric(puob_SysParm->NAIYO()))
-            ManageCustNo = Common::CLng(puob_SysParm->NAIYO());
-        if (puob_SysParm->GetSysParm(1120) == 0) FrameKBN = puob_SysParm->NAIYO();
-        if (puob_SysParm->GetSysParm(1180) == 0) ExceptItemCD = puob_SysParm->NAIYO();
+        if (found(2080) && Common::IsNumeric(parm.NAIYO()))
+            ManageCustNo = Common::CLng(parm.NAIYO());
+        if (found(1120)) FrameKBN = parm.NAIYO();
+        if (found(1180)) ExceptItemCD = parm.NAIYO();
         LensItemCD = funcGetLensItemCD();
         TermCD = Platform::Settings::Common(QStringLiteral("termcd"));
         return true;
@@ -61,7 +74,7 @@ bool ListPrintH2::funcGetSysStatus()
     } catch (const Common::ValueError& e) {
         puob_Message->setErrObject(e.Number(), e.Description());
     }
-    puob_Message->DBERRDSP(QStringLiteral("11001"), cn->errors(), {}, source);
+    puob_Message->DBERRDSP(QStringLiteral("11001"), *errors, {}, source);
     return false;
 }
 

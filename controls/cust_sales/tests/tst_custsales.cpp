@@ -15,6 +15,7 @@
 #include "Twips.h"
 #include "Sjis.h"
 #include "Unmakeable.h"
+#include "ParametersUnreadableOn.h"
 #include "Variscite.h"
 
 #include <QApplication>
@@ -921,6 +922,62 @@ private slots:
         }
         shop.db->connection().Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = ") +
                                       Ado::Sql::Integer(2250));
+    }
+
+    // System parameters that cannot be read. As the control is made (the
+    // layout's reading first, then the hearing aids') the error raises out
+    // of the creation: no control, no box. The item lists' reading (2250)
+    // shows the lists' box with the database's error, under the lists'
+    // source, and the totals keep the text colour.
+    void parametersThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("nth");   // the reading that fails
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + QStringLiteral(":layout"))) << e << 1;
+            QTest::newRow(qPrintable(e + QStringLiteral(":hearing aids"))) << e << 2;
+            QTest::newRow(qPrintable(e + QStringLiteral(":item lists"))) << e << 3;
+        }
+    }
+    void parametersThatCannotBeRead()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, nth);
+        Shop shop(engine);
+        if (!shop.db) QSKIP("SHOP_TEST_PG is not set");
+        shop.parm(2250, QStringLiteral("1"));
+        const auto dropParm = qScopeGuard([&] {
+            shop.db->connection().Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = ") +
+                                          Ado::Sql::Integer(2250));
+        });
+        const QString cs = shop.db->connectionString();
+        int made = 0;
+        Outside::ScopedRegistration<SysCommon::SysCommonC2> unreadable(
+            QStringLiteral("SysCommon.SysCommonC2"), [&]() -> std::shared_ptr<SysCommon::SysCommonC2> {
+                if (++made == nth) return std::make_shared<ShopTest::ParametersUnreadableOn>(cs);
+                return std::make_shared<SysCommon::SysCommonC2>(cs);
+            });
+        if (nth < 3) {
+            const auto raised = ShopTest::Raised([] { Host host; });
+            QVERIFY(raised);
+            QVERIFY2(raised->Description().contains(QStringLiteral("GSYSPARM_GONE"), Qt::CaseInsensitive),
+                     qPrintable(raised->Description()));
+            QCOMPARE(made, nth);
+            QCOMPARE(m_msgs->Count(), 0);
+            return;
+        }
+        Host host;
+        QCOMPARE(made, 3);
+        QCOMPARE(m_msgs->Codes(), QStringList{"11001"});
+        QCOMPARE(m_msgs->Last().kind, QStringLiteral("dberror"));
+        QCOMPARE(m_msgs->Last().source, "CustSalesU1.prs_GetITEM Function");
+        QVERIFY2(m_msgs->Last().text.contains(QStringLiteral("GSYSPARM_GONE"), Qt::CaseInsensitive),
+                 qPrintable(m_msgs->Last().text));
+        for (const char* name : {"lbl_Nebikigo", "lbl_KingakuSum", "lbl_NebikiSum"}) {
+            auto* label = host.ctl->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY2(label, name);
+            QCOMPARE(label->palette().color(QPalette::WindowText), Platform::OleColor(Platform::vbWindowText));
+        }
     }
 
     // The components the control makes by their names as a running host

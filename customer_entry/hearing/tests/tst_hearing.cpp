@@ -1053,6 +1053,48 @@ private slots:
         QCOMPARE(c->HOCHO()->Count(), 0);
     }
 
+    // The slip check made by itself reads the hearing-aid goods class
+    // (1121) on the settings' database. Parameters that cannot be read show
+    // the error's number and description under the reading's title, with
+    // an OK button; the class stays empty and the check is made all the
+    // same.
+    void slipCheckReadsItsGoodsClass_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("readable") << true;
+        QTest::newRow("cannot be read") << false;
+    }
+    void slipCheckReadsItsGoodsClass()
+    {
+        QFETCH(bool, readable);
+        auto db = ShopTest::TestDb::forEngine(ShopTest::engineOfRun(), true);
+        QVERIFY(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("1"));
+        Ado::Connection& cn = db->connection();
+        cn.Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = 1121"));
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1121, 'hocho', '88')"));
+        if (!readable) cn.Execute(QStringLiteral("DROP TABLE GSYSPARM"));
+        Platform::ScriptedMessageService msgs;
+        HearingLogC2 check;
+        if (readable) {
+            QCOMPARE(check.GoodsClass(), QStringLiteral("88"));
+            QCOMPARE(msgs.Count(), 0);
+            return;
+        }
+        QCOMPARE(check.GoodsClass(), QString());
+        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(msgs.Last().kind, QStringLiteral("msgbox"));
+        QCOMPARE(msgs.Last().title, QStringLiteral("HearingLogC2:GetSYSPARM Method"));
+        QCOMPARE(msgs.Last().buttons, int(Platform::vbOKOnly));
+        const QString text = msgs.Last().text;
+        QVERIFY2(QRegularExpression(QStringLiteral("^-?\\d+ : .*gsysparm"),
+                                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption)
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
+        QVERIFY(!check.ExistHochoRetail(kSlip));
+    }
+
     void lookUpKeyFollowsTheField_data()
     {
         QTest::addColumn<QString>("field");
@@ -1206,8 +1248,10 @@ private slots:
     void failedOwnConnectionIsReportedOnce()
     {
         Platform::ScriptedMessageService msgs;
-        m_settings->set(QStringLiteral("DBPARMC"), QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db"));
+        // The customer is made while its parameters can be read: a customer
+        // object cannot be made without them.
         auto c = Customer(QStringLiteral("8111"));
+        m_settings->set(QStringLiteral("DBPARMC"), QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db"));
         Opened w(*c, 0);
         // (The sales control reports its own connection as well.)
         QStringList own;

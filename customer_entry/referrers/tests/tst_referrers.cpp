@@ -19,8 +19,10 @@
 #include "Report.h"
 #include "ReportViewer.h"
 #include "ScriptedMessageService.h"
+#include "SqlValue.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "ParametersUnreadableOn.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -236,8 +238,65 @@ private slots:
     void gridsStandAtTheirPlace();
     void componentsThatCannotBeMade_data();
     void componentsThatCannotBeMade();
+    void addinSwitchFollowsItsParameter_data();
+    void addinSwitchFollowsItsParameter();
     void screenshotsForReview();
 };
+
+void tst_Referrers::addinSwitchFollowsItsParameter_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("stored");   // parameter 1090; "missing", or "unreadable"
+    QTest::addColumn<QString>("earlier");  // the switch before the reading
+    QTest::addColumn<QString>("after");    // the switch after it
+    QTest::addColumn<bool>("read");        // funcGetSysStatus's answer
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](const char* tag, const char* stored, const char* earlier, const char* after, bool read) {
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(tag))) << e << QString::fromUtf8(stored)
+                                                                     << QString::fromUtf8(earlier)
+                                                                     << QString::fromUtf8(after) << read;
+        };
+        row("off", "0", "1", "0", true);
+        row("missing: on", "missing", "", "1", true);
+        row("cannot be read: stays off", "unreadable", "", "", false);
+        row("cannot be read: stays on", "unreadable", "1", "1", false);
+    }
+}
+
+// The add-in switch is parameter 1090, on when it is missing. Parameters
+// that cannot be read leave the switch as it was and show 11001 with the
+// database's error under the reading's source.
+void tst_Referrers::addinSwitchFollowsItsParameter()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, stored);
+    QFETCH(QString, earlier);
+    QFETCH(QString, after);
+    QFETCH(bool, read);
+    Platform::ScriptedMessageService msgs;
+    if (stored != u"missing" && stored != u"unreadable")
+        db->connection().Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1090, ") +
+                                 Ado::Sql::Text(stored) + u')');
+    const QString cs = db->connectionString();
+    ReferrersH1::puob_Message = std::make_shared<SysCommon::SysCommonC1>();
+    ReferrersH1::puob_SysParm = stored == u"unreadable" ? std::make_shared<ShopTest::ParametersUnreadableOn>(cs)
+                                                         : std::make_shared<SysCommon::SysCommonC2>(cs);
+    ReferrersH1::pust_AddinKbn = earlier;
+    QCOMPARE(ReferrersH1::funcGetSysStatus(), read);
+    QCOMPARE(ReferrersH1::pust_AddinKbn, after);
+    if (read) {
+        QCOMPARE(msgs.Count(), 0);
+    } else {
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11001")});
+        QCOMPARE(msgs.Last().kind, QStringLiteral("dberror"));
+        QCOMPARE(msgs.Last().source, QStringLiteral("CustCall.CustCallH1.funcGetSysStatus"));
+        QVERIFY2(msgs.Last().text.contains(QStringLiteral("gsysparm_gone"), Qt::CaseInsensitive),
+                 qPrintable(msgs.Last().text));
+    }
+    ReferrersH1::puob_SysParm.reset();
+    ReferrersH1::puob_Message.reset();
+    ReferrersH1::pust_AddinKbn.clear();
+}
 
 void tst_Referrers::gridsShowOneBlockPerCustomerWithTheNewestPurchase()
 {

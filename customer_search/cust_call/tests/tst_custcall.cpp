@@ -38,6 +38,7 @@
 #include "BirthFields.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
+#include "ParametersUnreadableOn.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -275,7 +276,7 @@ private slots:
     void wheelTurnsOnlyTheListTheClerkIsIn();
     void customerNumberModeIsTheParametersWholeNumber_data();
     void customerNumberModeIsTheParametersWholeNumber();
-    void unreadableParametersShowTheirOwnError_data() { ShopTest::addEngineRows(); }
+    void unreadableParametersShowTheirOwnError_data();
     void unreadableParametersShowTheirOwnError();
     void parametersOfTheStartFollowItsFirstOpening_data();
     void parametersOfTheStartFollowItsFirstOpening();
@@ -337,17 +338,35 @@ void tst_CustCall::customerNumberModeIsTheParametersWholeNumber()
     QVERIFY(msgs.Codes().isEmpty());
 }
 
+void tst_CustCall::unreadableParametersShowTheirOwnError_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("siteOnly");   // only the site's store code (1110) cannot be read
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(":every parameter"))) << e << false;
+        QTest::newRow(qPrintable(e + QStringLiteral(":the site's store code"))) << e << true;
+    }
+}
+
 // System parameters that cannot be read: the box shows the database's own
-// error and the errors the connection listed, under the roster's source.
+// error and the errors the connection listed, under the roster's source,
+// once, whether the reading of the start or the site's store code fails.
 void tst_CustCall::unreadableParametersShowTheirOwnError()
 {
     QFETCH(QString, engine);
+    QFETCH(bool, siteOnly);
     auto db = ShopTest::TestDb::forEngine(engine, true);
     if (!db) QSKIP("SHOP_TEST_PG is not set");
     ShopTest::TestSettings settings(db->connectionString());
     Platform::ScriptedMessageService msgs;
     Ado::Connection& cn = db->connection();
-    cn.Execute(QStringLiteral("DROP TABLE GSYSPARM"));
+    std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> unreadable;
+    if (siteOnly)
+        unreadable.emplace(QStringLiteral("SysCommon.SysCommonC2"), [cs = db->connectionString()] {
+            return std::make_shared<ShopTest::ParametersUnreadableOn>(cs, QList<qint16>{1110});
+        });
+    else
+        cn.Execute(QStringLiteral("DROP TABLE GSYSPARM"));
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
     CustCallF1 screen(&cn, QStringLiteral("001"));
@@ -355,7 +374,8 @@ void tst_CustCall::unreadableParametersShowTheirOwnError()
     QCOMPARE(msgs.Last().kind, QStringLiteral("dberror"));
     QCOMPARE(msgs.Last().source, kSource);
     const QString text = msgs.Last().text;
-    QVERIFY2(text.contains(QStringLiteral("gsysparm"), Qt::CaseInsensitive), qPrintable(text));
+    QVERIFY2(text.contains(siteOnly ? QStringLiteral("gsysparm_gone") : QStringLiteral("gsysparm"), Qt::CaseInsensitive),
+             qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("エラー：")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("システムパラメータ")), qPrintable(text));
     // The roster goes on with the values of missing parameters: the

@@ -22,6 +22,7 @@
 #include "TestDb.h"
 #include "WindowFit.h"
 #include "Unmakeable.h"
+#include "ParametersUnreadableOn.h"
 
 #include <QtTest>
 
@@ -249,6 +250,8 @@ private slots:
     void aShopsHeadOfficeMatchIsDownloadedWithTheNormalPointer();
     void thirtyFiveThousandMatchesAreRefusedUnderTheHourglass();
     void errorBoxesNameTheirSteps();
+    void unreadableParametersEndShowWithoutABox_data();
+    void unreadableParametersEndShowWithoutABox();
     void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
     void textsAsWideAsTheirColumnsShowWhole_data();
     void textsAsWideAsTheirColumnsShowWhole();
@@ -1164,6 +1167,48 @@ void tst_HitList::errorBoxesNameTheirSteps()
         QVERIFY2(msgs.Last().source == r.source, qPrintable(step + u' ' + msgs.Last().source));
         list.listWindow()->close();
     }
+}
+
+void tst_HitList::unreadableParametersEndShowWithoutABox_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("parameter");   // the one that cannot be read
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(":store names (1200)"))) << e << 1200;
+        QTest::newRow(qPrintable(e + QStringLiteral(":own store (1110)"))) << e << 1110;
+    }
+}
+
+// System parameters that cannot be read end Show as any failure in it
+// does: ShowRetValue -1, no list, no box, the normal pointer back.
+void tst_HitList::unreadableParametersEndShowWithoutABox()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, parameter);
+    resetState();
+    State().LocalConnection.reset();
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    addCustomer(db->connection(), {1, "002", "ﾖｺﾊﾏ ｲﾁﾛｳ", "横浜一郎", 1, "", "", "", ""});
+    addCustomer(db->connection(), {2, "002", "ﾖｺﾊﾏ ｼﾞﾛｳ", "横浜次郎", 1, "", "", "", ""});
+    Outside::ScopedRegistration<SysCommon::SysCommonC2> unreadable(
+        QStringLiteral("SysCommon.SysCommonC2"), [cs = db->connectionString(), parameter] {
+            return std::make_shared<ShopTest::ParametersUnreadableOn>(cs, QList<qint16>{qint16(parameter)});
+        });
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    list.setCmEntryObject(entry);
+    list.setTenpo(QStringLiteral("001"));
+    list.setKanaMei(QStringLiteral("ﾖｺﾊﾏ"));
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), -1L);
+    QCOMPARE(msgs.Count(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!list.listWindow() || !list.listWindow()->isVisible());
+    QVERIFY(entry->calls.isEmpty());
+    State().LocalConnection.reset();
 }
 
 // At head office a customer of a store that only keeps its customers for

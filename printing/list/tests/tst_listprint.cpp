@@ -26,6 +26,7 @@
 #include "SysCommon.h"
 #include "BirthFields.h"
 #include "TestDb.h"
+#include "ParametersUnreadableOn.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -218,6 +219,8 @@ private slots:
     void frameWithoutGoodsKind();
     void customerNumberByParameter2080_data();
     void customerNumberByParameter2080();
+    void unreadableParametersEndTheReading_data();
+    void unreadableParametersEndTheReading();
     void lazyList_data() { ShopTest::addEngineRows(); }
     void lazyList();
     void registration_data() { ShopTest::addEngineRows(); }
@@ -839,6 +842,56 @@ void tst_ListPrint::customerNumberByParameter2080()
     d.type(QStringLiteral("5"));
     d.enter();
     QCOMPARE(d.text(QStringLiteral("txt_CSno")), shown);
+}
+
+void tst_ListPrint::unreadableParametersEndTheReading_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("unreadable");
+    QTest::addColumn<QString>("values");   // office kind|number mode|frame kind|excepted item|terminal
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](int no, const char* values) {
+            QTest::newRow(qPrintable(e + u':' + QString::number(no))) << e << no << QString::fromUtf8(values);
+        };
+        row(1200, "E|7|e|e|t");
+        row(2080, "0|1|e|e|t");
+        row(1120, "0|2|e|e|t");
+        row(1180, "0|2|F|e|t");
+    }
+}
+
+// Parameters that cannot be read end the reading where they stand: 11001
+// with the database's error under the reading's source, False; what was
+// read before keeps its value, the rest their earlier ones.
+void tst_ListPrint::unreadableParametersEndTheReading()
+{
+    QFETCH(int, unreadable);
+    QFETCH(QString, values);
+    SHOP_TEST_DB(db);
+    Program p(*db, QStringLiteral("F"));
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1200, '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (2080, '2')"));
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1180, 'X')"));
+    Platform::ScriptedMessageService msgs;
+    ListPrintF1 f1(p.m);
+    QCOMPARE(msgs.Count(), 0);
+    p.m.puob_SysParm = std::make_shared<ShopTest::ParametersUnreadableOn>(db->connectionString(),
+                                                                        QList<qint16>{qint16(unreadable)});
+    p.m.puob_SysParm->setConnection(&cn);
+    p.m.HonSitenKBN = QStringLiteral("E");
+    p.m.ManageCustNo = 7;
+    p.m.FrameKBN = p.m.ExceptItemCD = QStringLiteral("e");
+    p.m.TermCD = QStringLiteral("t");
+    QVERIFY(!p.m.funcGetSysStatus());
+    QCOMPARE(QStringList({p.m.HonSitenKBN, QString::number(p.m.ManageCustNo), p.m.FrameKBN, p.m.ExceptItemCD,
+                          p.m.TermCD}).join(u'|'),
+             values);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11001")});
+    QCOMPARE(msgs.Last().kind, QStringLiteral("dberror"));
+    QCOMPARE(msgs.Last().source, QStringLiteral("ListPrintH2.funcGetSysStatus"));
+    QVERIFY2(msgs.Last().text.contains(QStringLiteral("gsysparm_gone"), Qt::CaseInsensitive),
+             qPrintable(msgs.Last().text));
 }
 
 void tst_ListPrint::fieldChecks()
