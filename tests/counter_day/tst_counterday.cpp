@@ -347,6 +347,13 @@ void tst_CounterDay::rosterFindsNobodyAndCustomerRegistered()
         Outside::ScopedRegistration<HitListLib::CustEntryLink> reg(HitListLib::kCustEntryProgId, [entry] { return entry; });
         CustCallApp::CustCallF1 screen(&m_shop->connection(), kShop);
         FormDriver d(&screen);
+        // A visit: the clerk picks 再来 in the processing kind, which opens
+        // the search items (the company of this shop starts elsewhere).
+        auto* proc = d.child<QComboBox>(QStringLiteral("cmb_Proc"));
+        d.focus(QStringLiteral("cmb_Proc"));
+        while (proc->currentIndex() > 1) d.key(Qt::Key_Up);
+        while (proc->currentIndex() < 1) d.key(Qt::Key_Down);
+        d.enter();
         d.focus(QStringLiteral("txt_CSkname"));
         d.type(QStringLiteral("ﾐﾅﾐ"));
         d.enter();

@@ -1281,6 +1281,8 @@ private slots:
     {
         QFETCH(QString, cause);
         const QString progId = QStringLiteral("SysCommon.SysCommonC1");
+        // The customer is made while its parameters can be read.
+        auto c = Customer(QStringLiteral("8114"));
         m_settings->set(QStringLiteral("DBPARMC"), QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db"));
         // Which creation of the messages serves the connection's box: the
         // window's sales control makes its own before.
@@ -1296,7 +1298,6 @@ private slots:
         } msgs;
         int made = 0;
         msgs.made = &made;
-        auto c = Customer(QStringLiteral("8114"));
         {
             Outside::ScopedRegistration<SysCommon::SysCommonC1> counted(progId, [&] {
                 ++made;
