@@ -21,7 +21,7 @@ void RaiseInvalidArgument()
 {
     throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
 }
-void RaiseSubscript() { throw Platform::ComError(errSubscript, QStringLiteral("Subscript out of range")); }
+void RaiseSubscript() { throw Platform::ComError(errSubscript, Platform::SubscriptText()); }
 void RaiseDuplicateKey()
 {
     throw Platform::ComError(errDuplicateKey,

@@ -151,14 +151,14 @@ void CustUpdateC1::setObjConnect(Ado::Connection* connection) { t_connection = c
 void CustUpdateC1::setPropFields(const QString& value)
 {
     if (m_index < 1 || m_index > m_fields.size())
-        throw Platform::ComError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CustUpdateC1.propFields"));
+        throw Platform::ComError(9, Platform::SubscriptText(), QStringLiteral("CustUpdateC1.propFields"));
     m_fields[m_index - 1] = value;
 }
 
 void CustUpdateC1::setPropValue(const QString& value)
 {
     if (m_index < 1 || m_index > m_values.size())
-        throw Platform::ComError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CustUpdateC1.propValue"));
+        throw Platform::ComError(9, Platform::SubscriptText(), QStringLiteral("CustUpdateC1.propValue"));
     m_values[m_index - 1] = value;
 }
 
@@ -182,7 +182,7 @@ bool CustUpdateC1::funcExeSqlCbase()
     // that subParaRedim sized fails this call itself, and nothing is run.
     if (m_mode != 3 && m_count > m_fields.size()) {
         try {
-            throw Platform::ComError(9, QStringLiteral("Subscript out of range"),
+            throw Platform::ComError(9, Platform::SubscriptText(),
                                      QStringLiteral("CustUpdate.funcExeSqlCbase"));
         } catch (...) {
             detail::ReportCurrentError(11015, nullptr, QStringLiteral("CustUpdate.funcExeSqlCbase"),

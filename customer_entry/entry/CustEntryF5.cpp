@@ -69,14 +69,14 @@ CustEntryF5::CustEntryF5(QWidget* parent) : QDialog(parent)
 QString CustEntryF5::Event_Flg(int index) const
 {
     if (index < 1 || index > 16)
-        throw Platform::ComError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CustEntryF5"));
+        throw Platform::ComError(9, Platform::SubscriptText(), QStringLiteral("CustEntryF5"));
     return m_flg[index - 1];
 }
 
 void CustEntryF5::setEvent_Flg(int index, const QString& v)
 {
     if (index < 1 || index > 16)
-        throw Platform::ComError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CustEntryF5"));
+        throw Platform::ComError(9, Platform::SubscriptText(), QStringLiteral("CustEntryF5"));
     m_flg[index - 1] = v;
 }
 

@@ -6,6 +6,7 @@
 #include "ErrorReport.h"
 #include "Screen.h"
 #include "Sjis.h"
+#include "Trim.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -27,7 +28,7 @@ void pus_SelectAll(QLineEdit* box) { box->setSelection(0, int(box->text().size()
 
 void pus_CutTextByte(QLineEdit* box, qint32 maxBytes)
 {
-    const QString text = box->text().trimmed();
+    const QString text = Common::Trim(box->text());
     box->setText(text);
     if (!text.isEmpty() && Common::LenB(text) > maxBytes)
         box->setText(Common::LeftB(text, maxBytes));

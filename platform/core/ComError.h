@@ -41,6 +41,12 @@ inline QString ObjectNotSetText()
     return QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。");
 }
 
+// The runtime's own words for a type mismatch (13), an overflow (6) and a
+// subscript out of range (9).
+inline QString TypeMismatchText() { return QStringLiteral("型が一致しません。"); }
+inline QString OverflowText() { return QStringLiteral("オーバーフローしました。"); }
+inline QString SubscriptText() { return QStringLiteral("インデックスが有効範囲にありません。"); }
+
 // The runtime's own words for errFileNotFound: they name no file.
 inline QString FileNotFoundText()
 {

@@ -128,13 +128,11 @@ qint32 SlipSaveC3::PrfInsTranM()
                 bool ok = false;
                 const int lineKind = line->SYORI_KBN.trimmed().toInt(&ok);
                 if (!ok)
-                    throw Platform::ComError(Platform::errTypeMismatch,
-                                             QStringLiteral("明細の処理区分「%1」が数値ではありません。").arg(line->SYORI_KBN),
-                                             source);
+                    throw Platform::ComError(Platform::errTypeMismatch, Platform::TypeMismatchText(), source);
                 if (lineKind != kind)
                     continue;
                 if (lineNo > 32767)
-                    throw Platform::ComError(6, QStringLiteral("明細が多すぎます。"), source);
+                    throw Platform::ComError(6, Platform::OverflowText(), source);
                 // A processing line takes the item code of the goods line
                 // before it.
                 if (line->BC_KBN == QLatin1String("01"))
