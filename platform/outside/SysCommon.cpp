@@ -126,11 +126,7 @@ int SysCommonC2::GetSysParmOrRaise(qint16 number) {
     throw UnreadParameters(*this);
 }
 
-bool SysCommonC2::Found(qint16 number) {
-    const int r = GetSysParm(number);
-    if (r < 0) throw UnreadParameters(*this);
-    return r == 0;
-}
+bool SysCommonC2::Found(qint16 number) { return GetSysParmOrRaise(number) == 0; }
 
 int SysCommonC3::funcKihyobi() {
     m_kihyobi = Common::Clock::Today();
