@@ -462,8 +462,10 @@ void tst_Report::previewToolAnswersTheKeyItsCaptionMarks()
         if (!v) return;
         QTest::keyClick(v, Qt::Key_C, Qt::AltModifier);
     });
-    // A preview that did not answer is closed here, so that the test ends.
-    QTimer::singleShot(3000, [] {
+    // A preview that did not answer is closed here, so that the test ends;
+    // the watch ends with the test, or it would close a later test's preview.
+    QObject watch;
+    QTimer::singleShot(3000, &watch, [] {
         if (auto* v = qobject_cast<ReportViewer*>(QApplication::activeModalWidget())) v->reject();
     });
     r.Show();
