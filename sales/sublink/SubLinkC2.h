@@ -61,6 +61,7 @@ private:
     QString newNumber();
     void insertRow(const QHash<QString, QString>& values);
 
+    // Made in this order and released in the same order (the destructor).
     std::shared_ptr<Outside::StockTrnHelper> m_numbers;
     std::shared_ptr<Outside::MasterGoodsExt> m_shopGoods;
     std::shared_ptr<Outside::StockUpdate> m_update;
