@@ -66,8 +66,8 @@ SubLinkC2::SubLinkC2()
 
 // The components go in the order they were made, numbering first and the
 // parameter reader last, rather than the reverse a plain member teardown
-// would give. None of them holds another or the connection, which stays
-// open for the slip save that lent it.
+// would give. None of them holds another; those given the slip save's
+// connection only use it, and it stays open for the save that lent it.
 SubLinkC2::~SubLinkC2()
 {
     m_numbers.reset();
