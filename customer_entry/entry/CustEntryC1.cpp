@@ -1,5 +1,7 @@
 #include "CustEntryC1.h"
 
+#include "CustFamily.h"
+
 #include "NumericText.h"
 
 #include "CustEntryC3.h"
@@ -49,6 +51,7 @@ CustEntryC1::~CustEntryC1()
 {
     if (m_form) {
         m_form->disconnect(this);
+        m_form->setObjFamily(nullptr);
         m_form.reset();
     }
     unlockRow();
@@ -86,11 +89,16 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
             m_module.puob_ReOrderCheck = CustEntryH2::CreateObject<Outside::ReOrderCheck>(Outside::kReOrderCheck);
         }
         m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get(), slipCheckConnection);
+        if (m_sysParm->ManageFamily())
+            m_form->setObjFamily(std::make_unique<CustFamily>());
         m_form->setHistoryScreens([this](int tab, CustEntryH1& module) {
             return MakeHistoryScreen(tab, module, m_glassHistory);
         });
         m_form->setRecordLock(m_lock.get());
         m_form->setArea(area);
+        // Every load gives the form a new family object.
+        connect(m_form.get(), &CustEntryF1::FormLoad, this,
+                [this] { m_form->setObjFamily(std::make_unique<CustFamily>()); });
         connect(m_form.get(), &CustEntryF1::Unload, this, &CustEntryC1::formUnloaded);
         connect(m_form.get(), &CustEntryF1::GetCustom, this, [this] {
             // The form locked the customer it switched to; it is freed with
@@ -273,6 +281,8 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
 void CustEntryC1::formUnloaded()
 {
     unlockRow();
+    if (m_form)
+        m_form->setObjFamily(nullptr);
     m_module.puob_CustStore.reset();
     for (auto& order : m_module.puob_HistoryOrder)
         order.reset();

@@ -9,6 +9,7 @@
 #include "HearingLogC1.h"
 #include "ReferrersC1.h"
 #include "CustEntryRecords.h"
+#include "CustFamily.h"
 #include "CustEntryF4.h"
 #include "CustEntryF5.h"
 #include "CustEntryF9.h"
@@ -180,6 +181,7 @@ CustEntryF1::~CustEntryF1()
 }
 
 void CustEntryF1::setPostal(std::unique_ptr<OlivineC1> postal) { m_postal = std::move(postal); }
+void CustEntryF1::setObjFamily(std::unique_ptr<CustFamily> family) { m_family = std::move(family); }
 void CustEntryF1::setDefine(std::unique_ptr<Outside::MasterLibC6> define) { m_define = std::move(define); }
 
 int CustEntryF1::msg(const QString& code, int buttons, const QString& title)
@@ -558,6 +560,7 @@ void CustEntryF1::Opening(qint32 yobiMoto)
 
 bool CustEntryF1::Load()
 {
+    emit FormLoad();
     m_unloaded = false;
     prbo_Loading = true;
     pulg_ReturnValue = 0;
@@ -567,7 +570,7 @@ bool CustEntryF1::Load()
     m_pictureTag.clear();
     img_Picture->clear();
     m_history.reset();
-    m_familyKey = {};
+    prdb_FamilyKey = 0;
     closeSameNameList();
     designKeys();
     prst_Key9Caption.clear();
@@ -958,15 +961,12 @@ void CustEntryF1::displayBase()
                                   : QString());
         lbl_FamilyCD->setVisible(true);
         ocx_FamilyCD->setVisible(true);
-        // The family shown is the one he belongs to: choosing "家　族"
-        // again looks up no representative.
-        m_familyKey = c.FamilyKey();
+        prdb_FamilyKey = c.FamilyKey().toDouble();
     } else {
         cmb_FamilyKBN->setCurrentIndex(0);
         lbl_FamilyCD->setText(QString());
         lbl_FamilyCD->setVisible(false);
         ocx_FamilyCD->setVisible(false);
-        m_familyKey = {};
     }
     cmb_DM->setCurrentIndex(c.DM_SEND_FLG());
     const bool fresh = m.pulg_SyoriKBN == kbn_Sinki;
@@ -1223,8 +1223,11 @@ void CustEntryF1::lostFocus(QWidget* field)
         if (!m_unloaded && isVisible())
             freeTake(i, false);
     }
-    if (field == cmb_FamilyKBN && m.pulg_SyoriKBN < kbn_Sansyo)
-        enableKey(1, true);
+    if (field == cmb_FamilyKBN) {
+        showFamilyCode(cmb_FamilyKBN->currentIndex() == 1);
+        if (m.pulg_SyoriKBN < kbn_Sansyo)
+            enableKey(1, true);
+    }
     if (field == txt_CustomNO && fra_CustomNO->isEnabled() && isDigits(txt_CustomNO->text()))
         txt_CustomNO->setText(Common::Format(txt_CustomNO->text(), QStringLiteral("000000000000")));
     if (field == txt_KanaNM && !m_unloaded && isVisible())
@@ -1756,6 +1759,9 @@ bool CustEntryF1::onEnter(QWidget* w)
     } else if (w == txt_KanjiNM) {
         txt_KanjiNM->setText(Common::ToWide(txt_KanjiNM->text()));
         nextControl();
+    } else if (w == cmb_FamilyKBN) {
+        showFamilyCode(cmb_FamilyKBN->currentIndex() == 1);
+        nextControl();
     } else if (w == txt_KanaNM) {
         if (m.pulg_SyoriKBN == kbn_Sinki && !txt_KanaNM->text().trimmed().isEmpty() && duplicateNameLookUp())
             return true;
@@ -1863,102 +1869,120 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
 
 // ---- family ----------------------------------------------------------------------
 
-// The caption of the relation code stays: only the code and its name
-// follow the family kind.
+// The relation code and its name follow the family kind; a code hidden
+// keeps what it holds (the save writes none for a representative).
 void CustEntryF1::showFamilyCode(bool shown)
 {
     ocx_FamilyCD->setVisible(shown);
     lbl_FamilyCD->setVisible(shown);
-    if (!shown) {
-        ocx_FamilyCD->clear();
-        lbl_FamilyCD->clear();
-    }
 }
 
 // The kana surname: the kana name up to its first blank.
 QString CustEntryF1::kanaSurname() const { return txt_KanaNM->text().trimmed().section(QLatin1Char(' '), 0, 0); }
 
-// The family kind chosen: a family member needs its representative, a
-// live representative of the same kana surname and phone key, chosen from
-// a list; the choice is kept on the screen and written with the save.
+// The family kind chosen. A customer who joins a family chooses his
+// representative through the family object; a stored family member made a
+// representative is split from his family at once. Nothing reaches the
+// database before the save.
 void CustEntryF1::prs_FamilyKbnClick(int index)
 {
     if (prbo_Loading)
         return;
     auto& c = *m.puob_CustStore;
-    auto back = [this] {
-        cmb_FamilyKBN->setCurrentIndex(0);
-        showFamilyCode(false);
-        m_familyKey = {};
-        focusOn(cmb_FamilyKBN);
-    };
-    if (index != 1) {
-        showFamilyCode(false);
-        m_familyKey = {};
-        return;
-    }
-    // What the database holds decides, not the customer as it was read: a
-    // representative who has gained members since cannot become a member.
-    try {
-        const auto stored = CustEntryRecords::StoredFamilyKind(*m_cn, c.UniqueKey());
-        if (stored && stored->kbn == QLatin1String("1") && stored->cnt > 0) {
-            msg(QStringLiteral("20027"));
-            back();
+    const QString phone4 = txt_Tel[0]->text().right(4);
+    const QString area = ocx_TikuCD->text().trimmed();
+    if (index == 1) {
+        // What the database holds decides, not the customer as it was
+        // read: a representative who has gained members since cannot
+        // become a member.
+        try {
+            const auto stored = CustEntryRecords::StoredFamilyKind(*m_cn, c.UniqueKey());
+            if (stored && stored->kbn == QLatin1String("1") && stored->cnt > 0) {
+                msg(QStringLiteral("20027"));
+                cmb_FamilyKBN->setCurrentIndex(0);
+                return;
+            }
+        } catch (const Platform::ComError& e) {
+            Runtime::ReportDbError(QStringLiteral("11001"),
+                                   Runtime::DbErrorSource(objectName(), QStringLiteral("cmb_FamilyKBN_Click")),
+                                   m_cn->errors(), e, 0, m.puob_Message);
+            cmb_FamilyKBN->setCurrentIndex(0);
+            focusOn(cmb_FamilyKBN);
             return;
         }
-    } catch (const Platform::ComError& e) {
-        Runtime::ReportDbError(QStringLiteral("11001"),
-                               Runtime::DbErrorSource(objectName(), QStringLiteral("cmb_FamilyKBN_Click")),
-                               m_cn->errors(), e, 0, m.puob_Message);
-        back();
-        return;
-    }
-    if (c.FAMILY_KBN() == QLatin1String("2") && m_familyKey)
-        return;
-    // The kanji surname is what the name holds before its full-width blank.
-    if (c.FAMILY_KBN() != QLatin1String("2") && !txt_KanjiNM->text().isEmpty() &&
-        !txt_KanjiNM->text().contains(QChar(0x3000))) {
-        Platform::MessageService::Current().MsgBox(
-            QStringLiteral("漢字の性と名の間に空白がありません。空白1文字は必須です。"), Platform::vbOKOnly, kTitle);
-        back();
-        return;
-    }
-    const QString surname = kanaSurname();
-    if (surname.isEmpty() || !txt_KanaNM->text().contains(QLatin1Char(' '))) {
-        msg(QStringLiteral("21016"));
-        back();
-        return;
-    }
-    QStringList keys, rows;
-    try {
-        const auto found = CustEntryRecords::FamilyRepresentatives(*m_cn, surname,
-                                                                   txt_Tel[0]->text().trimmed().right(4), c.UniqueKey());
-        for (const auto& r : found) {
-            keys << r.uniqueKey;
-            rows << r.kanjiName + QStringLiteral("  ") + r.kanaName + QStringLiteral("  ") + r.homeTel;
+        if (c.FAMILY_KBN() != QLatin1String("1"))
+            return;
+        // The surnames: the kana name up to its half-width blank (a name
+        // without one has none), the kanji name up to its full-width blank
+        // (the whole name without one).
+        const QString kana = txt_KanaNM->text();
+        const QString kanaSei = kana.contains(QLatin1Char(' ')) ? kana.section(QLatin1Char(' '), 0, 0) : QString();
+        const QString kanji = txt_KanjiNM->text();
+        const QString kanjiSei = kanji.section(QChar(0x3000), 0, 0);
+        if (m_family) {
+            CustFamily& family = *m_family;
+            family.Reset();
+            family.StoreCD = c.STORE_CD();
+            family.StoreName = m.pust_StoreName;
+            family.OwnKey = c.UniqueKey().toDouble();
+            family.KanaSei = kanaSei;
+            family.KanjiSei = kanjiSei;
+            if (Common::IsNumeric(area))
+                family.AreaCD = Common::CInt(area);
+            family.TelKey = phone4;
         }
-    } catch (const Platform::ComError& e) {
-        // The representatives could not be read: the customer stays as he
-        // was, and the clerk is told.
-        Runtime::ReportDbError(QStringLiteral("11001"),
-                               Runtime::DbErrorSource(objectName(), QStringLiteral("cmb_FamilyKBN_Click")),
-                               m_cn->errors(), e, 0, m.puob_Message);
-        back();
+        if (prfm_FeldsparC1) {
+            Outside::FeldsparC1& list = *prfm_FeldsparC1;
+            list.DBCon = m_cn;
+            list.UniqueKey = c.UNIQUE_KEY();
+            list.KanaName = kanaSei;
+        }
+        if (!kanji.isEmpty() && !kanji.contains(QChar(0x3000))) {
+            Platform::MessageService::Current().MsgBox(
+                QStringLiteral("漢字の性と名の間に空白がありません。空白1文字は必須です。"), Platform::vbOKOnly, kTitle);
+            cmb_FamilyKBN->setCurrentIndex(0);
+            showFamilyCode(false);
+            return;
+        }
+        if (prfm_FeldsparC1) {
+            Outside::FeldsparC1& list = *prfm_FeldsparC1;
+            list.KanjiName = kanjiSei;
+            list.TelKey = phone4;
+            if (Common::IsNumeric(area))
+                list.AreaCD = Common::CInt(area);
+            list.StoreCD = c.STORE_CD();
+        }
+        if (!m_family)
+            return;
+        m_family->DBCon = m_cn;
+        if (m_family->SelectFamily() == 0) {
+            // The relation code comes next.
+            showFamilyCode(true);
+            nextControl();
+        } else {
+            cmb_FamilyKBN->setCurrentIndex(0);
+            focusOn(cmb_FamilyKBN);
+        }
         return;
     }
-    if (rows.isEmpty()) {
-        msg(QStringLiteral("11003"));
-        back();
+    // A stored family member made a representative: his own family.
+    if (c.FAMILY_KBN() != QLatin1String("2"))
         return;
+    if (prfm_FeldsparC1) {
+        Outside::FeldsparC1& list = *prfm_FeldsparC1;
+        list.UniqueKey = c.UNIQUE_KEY();
+        list.KanaName = txt_KanaNM->text();
+        list.KanjiName = txt_KanjiNM->text();
+        list.TelKey = phone4;
+        if (Common::IsNumeric(area))
+            list.AreaCD = Common::CInt(area);
+        list.StoreCD = c.STORE_CD();
+        list.DBCon = m_cn;
+        list.SplitFamily();
     }
-    const int pick = Outside::PickFromList(QStringLiteral("家族の代表者"), rows);
-    if (pick < 0 || pick >= keys.size()) {
-        back();
-        return;
-    }
-    m_familyKey = Common::CustomerKey::fromText(keys.at(pick));
-    showFamilyCode(true);
-    nextControl();
+    c.setFAMILY_KBN(QStringLiteral("1"));
+    c.setFamilyKey(c.UniqueKey());
+    showFamilyCode(false);
 }
 
 // Key 09 on the purchase marks: every ticked mark is cleared (a grayed one
@@ -2026,7 +2050,11 @@ bool CustEntryF1::familyMemberCheck()
         return false;
     }
     auto& c = *m.puob_CustStore;
-    const Common::CustomerKey key = m_familyKey ? m_familyKey : c.FamilyKey();
+    // The representative chosen on this form, else the one the customer
+    // holds (his stored family, or the one the same-name list gave).
+    const Common::CustomerKey chosen = m_family ? Common::CustomerKey::fromDouble(m_family->FamilyKey)
+                                                : Common::CustomerKey();
+    const Common::CustomerKey key = chosen && chosen.value() != 0 ? chosen : c.FamilyKey();
     const QString tel4 = txt_Tel[0]->text().trimmed().right(4);
     const QString kanaSei = kanaSurname();
     const QString kanjiSei = txt_KanjiNM->text().trimmed().section(QStringLiteral("　"), 0, 0);
@@ -2119,8 +2147,8 @@ void CustEntryF1::prs_SetDataBase()
     if (cmb_FamilyKBN->currentIndex() == 1) {
         c.setFAMILY_KBN(QStringLiteral("2"));
         c.setFAMILY_CD(ocx_FamilyCD->text().trimmed());
-        if (m_familyKey && m_familyKey != Common::CustomerKey(0))
-            c.setFamilyKey(m_familyKey);
+        if (m_family && m_family->FamilyKey != 0)
+            c.setFamilyKey(Common::CustomerKey::fromDouble(m_family->FamilyKey));
     } else {
         c.setFAMILY_KBN(QStringLiteral("1"));
         c.setFAMILY_CD(QString());

@@ -44,6 +44,7 @@ namespace CustEntryLib {
 class CustEntryC2;
 class CustEntryU1;
 class CustUniqueKey;
+class CustFamily;
 class OlivineC1;
 
 class CustEntryF1 : public Platform::Screen {
@@ -58,6 +59,11 @@ public:
 
     Ado::Connection* ObjConnect() const { return m_cn; }
     CustUniqueKey* ObjUnique() const { return m_unique.get(); }
+    // The choice of a family's representative (none while family
+    // management is off or the form is not loaded); the registration class
+    // gives the form a new one at every load.
+    CustFamily* ObjFamily() const { return m_family.get(); }
+    void setObjFamily(std::unique_ptr<CustFamily> family);
     // The history screens of tabs 3 to 5; the registration class sets
     // them (no history screen opens until then).
     void setHistoryScreens(HistoryScreenMaker maker) { m_historyMaker = std::move(maker); }
@@ -144,6 +150,8 @@ public:
     void setStepProbe(std::function<void(const QString&)> probe) { m_stepProbe = std::move(probe); }
 
 signals:
+    // Raised first as the form starts for a customer (Load).
+    void FormLoad();
     void Unload();
     // The form switched to another customer (the key and kind of the
     // module): the shared customer object is to be read for it.
@@ -303,6 +311,7 @@ private:
     CustEntryH1& m;
     Ado::Connection* m_cn;
     std::unique_ptr<CustUniqueKey> m_unique;
+    std::unique_ptr<CustFamily> m_family;
     std::unique_ptr<OlivineC1> m_postal;
     std::unique_ptr<Outside::MasterLibC6> m_define;
     std::unique_ptr<CustLookupLib::CustLookupC2> puob_CustLookupC2;
@@ -335,7 +344,9 @@ private:
     // The numbering's address key, handed to the address choice.
     QString prst_AddressKey = QStringLiteral("1");
     // The representative chosen for a family member (its unique key).
-    Common::CustomerKey m_familyKey;
+    // The family the customer shown belongs to when he is a member of
+    // another one; 0 after the load.
+    double prdb_FamilyKey = 0;
     QString m_familyCdShown;
     // The kana name was entered since the load or the last duplicate check:
     // leaving it checks for a customer of the same name.

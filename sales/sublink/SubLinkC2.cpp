@@ -64,7 +64,21 @@ SubLinkC2::SubLinkC2()
     m_consignment = m_parms->NAIYO();
 }
 
-SubLinkC2::~SubLinkC2() = default;
+// The components go in the order they were made, numbering first and the
+// parameter reader last, rather than the reverse a plain member teardown
+// would give. None of them holds another or the connection, which stays
+// open for the slip save that lent it.
+SubLinkC2::~SubLinkC2()
+{
+    m_numbers.reset();
+    m_shopGoods.reset();
+    m_update.reset();
+    m_items.reset();
+    m_goods.reset();
+    m_msg.reset();
+    m_date.reset();
+    m_parms.reset();
+}
 
 void SubLinkC2::setConnect_obj(Ado::Connection* cn)
 {

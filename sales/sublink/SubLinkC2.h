@@ -66,6 +66,7 @@ private:
     // Stamps the row and writes it.
     void insertRow(QHash<QString, QString>& values);
 
+    // Made in this order and released in the same order (the destructor).
     std::shared_ptr<Outside::StockTrnHelper> m_numbers;
     std::shared_ptr<Outside::MasterGoodsExt> m_shopGoods;
     std::shared_ptr<Outside::StockUpdate> m_update;

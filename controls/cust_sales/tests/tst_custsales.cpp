@@ -15,7 +15,7 @@
 #include "Twips.h"
 #include "Sjis.h"
 #include "Unmakeable.h"
-#include "ParametersUnreadableOn.h"
+#include "UnreadableParameters.h"
 #include "Variscite.h"
 
 #include <QApplication>
@@ -954,7 +954,7 @@ private slots:
         int made = 0;
         Outside::ScopedRegistration<SysCommon::SysCommonC2> unreadable(
             QStringLiteral("SysCommon.SysCommonC2"), [&]() -> std::shared_ptr<SysCommon::SysCommonC2> {
-                if (++made == nth) return std::make_shared<ShopTest::ParametersUnreadableOn>(cs);
+                if (++made == nth) return std::make_shared<ShopTest::UnreadableParameters>(cs);
                 return std::make_shared<SysCommon::SysCommonC2>(cs);
             });
         if (nth < 3) {

@@ -9,6 +9,7 @@
 
 #include "CustEntryC1.h"
 #include "CustEntryF1.h"
+#include "CustFamily.h"
 
 #include "Ado.h"
 #include "Clock.h"
@@ -214,6 +215,8 @@ private slots:
     void familyBySameNameOfKey3();
     void familyKindFollowsTheStoredRow_data() { ShopTest::addEngineRows(); }
     void familyKindFollowsTheStoredRow();
+    void familyObjectChoosesTheRepresentative_data() { ShopTest::addEngineRows(); }
+    void familyObjectChoosesTheRepresentative();
     void referrerListShowsReferrals_data() { ShopTest::addEngineRows(); }
     void referrerListShowsReferrals();
     void pictureFollowsTheHistoryScreens();
@@ -741,6 +744,124 @@ void tst_CustEntryKeys::familyKindFollowsTheStoredRow()
         d.fkey(12);
     }
     QCOMPARE(t.ends.size(), int(cases.size()));
+}
+
+// The same-name list as the form sees it: what it was given, and how often
+// it split a customer from his family (its answer tells of a failure).
+class SameNameDouble : public Outside::FeldsparC1 {
+public:
+    void ShowList() override {}
+    qint16 SplitFamily() override
+    {
+        splits << UniqueKey + QLatin1Char('|') + KanaName + QLatin1Char('|') + KanjiName + QLatin1Char('|') + TelKey +
+                      QLatin1Char('|') + QString::number(AreaCD) + QLatin1Char('|') + StoreCD;
+        return -1;
+    }
+    QStringList splits;
+};
+
+// Choosing "家　族" prepares the family object with the customer's store,
+// key, surnames, area and phone key and lets it choose the representative;
+// the save writes the one chosen. A stored member made "代表者" is split
+// from his family at once, whatever the list answers. A kanji name without
+// its blank stops before the choice. The form gets a new family object at
+// every load and none once it is closed.
+void tst_CustEntryKeys::familyObjectChoosesTheRepresentative()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    const QString tel = QStringLiteral("03-1111-2222");
+    addPerson(cn, {101, QStringLiteral("山田　太郎"), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), tel, 101, 1, 1});
+    addPerson(cn, {102, QStringLiteral("山田　花子"), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"), tel, 102, 1, 0});
+    addPerson(cn, {103, QStringLiteral("山田　次郎"), QStringLiteral("ﾔﾏﾀﾞ ｼﾞﾛｳ"), tel, 101, 2, 0});
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    PickLists picks;
+    auto list = std::make_shared<SameNameDouble>();
+    Outside::RegisterCustomerLists();
+    Outside::ScopedRegistration<Outside::FeldsparC1> reg(Outside::kFeldsparC1, [list] { return list; });
+    Terminal t(*db);
+    auto family = [&cn](int key) {
+        return row(cn, QStringLiteral("SELECT CUBS_FAMILY_KEY, CUBS_FAMILY_KBN FROM CBASE WHERE CUBS_UNIQUE_KEY = ") +
+                           Ado::Sql::Integer(key));
+    };
+
+    // A representative without members joins the family of 101.
+    picks.answer = 0;
+    t.entry.ShowForm(kStore, QStringLiteral("102"), kbn_Sairai, emMeiboYobi, QString());
+    CustEntryLib::CustFamily* first = t.form()->ObjFamily();
+    QVERIFY(first);
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("cmb_FamilyKBN"));
+    d.key(Qt::Key_Down);
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(picks.shown, QStringList{QStringLiteral("家族の代表者:山田　太郎  ﾔﾏﾀﾞ ﾀﾛｳ  03-1111-2222")});
+    const CustEntryLib::CustFamily& f = *t.form()->ObjFamily();
+    QCOMPARE(QStringLiteral("%1|%2|%3|%4|%5|%6").arg(f.StoreCD).arg(f.OwnKey).arg(f.KanaSei, f.KanjiSei).arg(f.AreaCD).arg(f.TelKey),
+             QStringLiteral("012|102|ﾔﾏﾀﾞ|山田|1|2222"));
+    QCOMPARE(f.DBCon, t.form()->ObjConnect());
+    QCOMPARE(f.FamilyKey, 101.0);
+    QCOMPARE(QStringLiteral("%1|%2|%3|%4|%5").arg(list->UniqueKey, list->KanaName, list->KanjiName, list->TelKey, list->StoreCD),
+             QStringLiteral("102|ﾔﾏﾀﾞ|山田|2222|012"));
+    QVERIFY(d.hasFocus(QStringLiteral("ocx_FamilyCD")));
+    QCOMPARE(family(102), QStringLiteral("102|1"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(family(102), QStringLiteral("101|2"));
+    QCOMPARE(t.form()->ObjFamily(), nullptr);
+
+    // A member made a representative: split at once, the code put away
+    // with what it holds, and his own family written.
+    picks.shown.clear();
+    t.entry.ShowForm(kStore, QStringLiteral("103"), kbn_Sairai, emMeiboYobi, QString());
+    QVERIFY(t.form()->ObjFamily());
+    QCOMPARE(t.form()->ObjFamily()->FamilyKey, 0.0);
+    FormDriver m(t.form());
+    m.focus(QStringLiteral("ocx_FamilyCD"));
+    m.type(QStringLiteral("1"));
+    m.focus(QStringLiteral("cmb_FamilyKBN"));
+    const QString code = m.text(QStringLiteral("ocx_FamilyCD"));
+    QVERIFY(!code.isEmpty());
+    m.key(Qt::Key_Up);
+    QCOMPARE(list->splits, QStringList{QStringLiteral("103|ﾔﾏﾀﾞ ｼﾞﾛｳ|山田　次郎|2222|1|012")});
+    QVERIFY(!m.child(QStringLiteral("ocx_FamilyCD"))->isVisible());
+    QCOMPARE(m.text(QStringLiteral("ocx_FamilyCD")), code);
+    // Back to "家　族": he is a representative now, so the family object
+    // asks again.
+    picks.answer = -1;
+    m.key(Qt::Key_Down);
+    QCOMPARE(picks.shown.size(), 1);
+    QCOMPARE(m.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+    QVERIFY(m.hasFocus(QStringLiteral("cmb_FamilyKBN")));
+    m.enter();
+    QVERIFY(!m.child(QStringLiteral("ocx_FamilyCD"))->isVisible());
+    m.fkey(1);
+    m.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 2);
+    QCOMPARE(family(103), QStringLiteral("103|1"));
+
+    // A kanji name without its blank: the box, back on "代表者", no choice.
+    picks.shown.clear();
+    t.entry.ShowForm(kStore, QStringLiteral("103"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver k(t.form());
+    k.focus(QStringLiteral("txt_KanjiNM"));
+    k.key(Qt::Key_A, Qt::ControlModifier);
+    k.type(QStringLiteral("山田次郎"));
+    k.focus(QStringLiteral("cmb_FamilyKBN"));
+    messages.Clear();
+    k.key(Qt::Key_Down);
+    QCOMPARE(messages.Count(), 1);
+    QCOMPARE(messages.Last().text, QStringLiteral("漢字の性と名の間に空白がありません。空白1文字は必須です。"));
+    QCOMPARE(picks.shown, QStringList());
+    QCOMPARE(k.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+    QVERIFY(!k.child(QStringLiteral("ocx_FamilyCD"))->isVisible());
+    k.fkey(12);
+    k.settle();
+    QCOMPARE(t.ends.size(), 3);
 }
 
 void tst_CustEntryKeys::referrerListShowsReferrals()

@@ -22,7 +22,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "TestDb.h"
-#include "ParametersUnreadableOn.h"
+#include "UnreadableParameters.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -279,7 +279,7 @@ void tst_Referrers::addinSwitchFollowsItsParameter()
                                  Ado::Sql::Text(stored) + u')');
     const QString cs = db->connectionString();
     ReferrersH1::puob_Message = std::make_shared<SysCommon::SysCommonC1>();
-    ReferrersH1::puob_SysParm = stored == u"unreadable" ? std::make_shared<ShopTest::ParametersUnreadableOn>(cs)
+    ReferrersH1::puob_SysParm = stored == u"unreadable" ? std::make_shared<ShopTest::UnreadableParameters>(cs)
                                                          : std::make_shared<SysCommon::SysCommonC2>(cs);
     ReferrersH1::pust_AddinKbn = earlier;
     QCOMPARE(ReferrersH1::funcGetSysStatus(), read);

@@ -38,7 +38,7 @@
 #include "BirthFields.h"
 #include "TestDb.h"
 #include "Unmakeable.h"
-#include "ParametersUnreadableOn.h"
+#include "UnreadableParameters.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -363,7 +363,7 @@ void tst_CustCall::unreadableParametersShowTheirOwnError()
     std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> unreadable;
     if (siteOnly)
         unreadable.emplace(QStringLiteral("SysCommon.SysCommonC2"), [cs = db->connectionString()] {
-            return std::make_shared<ShopTest::ParametersUnreadableOn>(cs, QList<qint16>{1110});
+            return std::make_shared<ShopTest::UnreadableParameters>(cs, QList<qint16>{1110});
         });
     else
         cn.Execute(QStringLiteral("DROP TABLE GSYSPARM"));

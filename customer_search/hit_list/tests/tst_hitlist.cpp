@@ -22,7 +22,7 @@
 #include "TestDb.h"
 #include "WindowFit.h"
 #include "Unmakeable.h"
-#include "ParametersUnreadableOn.h"
+#include "UnreadableParameters.h"
 
 #include <QtTest>
 
@@ -1195,7 +1195,7 @@ void tst_HitList::unreadableParametersEndShowWithoutABox()
     addCustomer(db->connection(), {2, "002", "ﾖｺﾊﾏ ｼﾞﾛｳ", "横浜次郎", 1, "", "", "", ""});
     Outside::ScopedRegistration<SysCommon::SysCommonC2> unreadable(
         QStringLiteral("SysCommon.SysCommonC2"), [cs = db->connectionString(), parameter] {
-            return std::make_shared<ShopTest::ParametersUnreadableOn>(cs, QList<qint16>{qint16(parameter)});
+            return std::make_shared<ShopTest::UnreadableParameters>(cs, QList<qint16>{qint16(parameter)});
         });
     auto entry = std::make_shared<EntryDouble>();
     HitListC1 list;

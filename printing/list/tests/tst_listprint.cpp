@@ -26,7 +26,7 @@
 #include "SysCommon.h"
 #include "BirthFields.h"
 #include "TestDb.h"
-#include "ParametersUnreadableOn.h"
+#include "UnreadableParameters.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -876,8 +876,8 @@ void tst_ListPrint::unreadableParametersEndTheReading()
     Platform::ScriptedMessageService msgs;
     ListPrintF1 f1(p.m);
     QCOMPARE(msgs.Count(), 0);
-    p.m.puob_SysParm = std::make_shared<ShopTest::ParametersUnreadableOn>(db->connectionString(),
-                                                                        QList<qint16>{qint16(unreadable)});
+    p.m.puob_SysParm = std::make_shared<ShopTest::UnreadableParameters>(db->connectionString(),
+                                                                      QList<qint16>{qint16(unreadable)});
     p.m.puob_SysParm->setConnection(&cn);
     p.m.HonSitenKBN = QStringLiteral("E");
     p.m.ManageCustNo = 7;
