@@ -62,12 +62,14 @@ QString shown(const QString& name)
 
 enum class Folders { Made, Refused, Failed };
 
-// Makes the folders between a picture folder and the file one by one, so
-// that none is made through a link; a folder already there must be one
-// that lies inside the picture folder.
+// Makes the one folder a picture name may begin with ("001\1234_001"),
+// when it is missing, inside a picture folder that must be there; any
+// deeper folder must be there already. Every folder on the way to the file
+// must lie inside the picture folder, so that nothing is made or written
+// through a link that leads out.
 Folders makeFolders(const QString& root, const QString& rel)
 {
-    if (!QFileInfo(root).isDir() && !QDir().mkpath(root))
+    if (!QFileInfo(root).isDir())
         return Folders::Failed;
     const QString top = QFileInfo(root).canonicalFilePath();
     QStringList parts = rel.split(QLatin1Char('/'));
@@ -75,6 +77,7 @@ Folders makeFolders(const QString& root, const QString& rel)
     QString path = root;
     if (path.endsWith(QLatin1Char('/')))
         path.chop(1);
+    bool first = true;
     for (const QString& part : std::as_const(parts)) {
         if (part.isEmpty() || part == QLatin1String("."))
             continue;
@@ -83,9 +86,10 @@ Folders makeFolders(const QString& root, const QString& rel)
         if (fi.exists() || fi.isSymLink()) {
             if (!fi.isDir() || !inside(top, fi.canonicalFilePath()))
                 return Folders::Refused;
-        } else if (!QDir().mkdir(path)) {
+        } else if (!first || !QDir().mkdir(path)) {
             return Folders::Failed;
         }
+        first = false;
     }
     return Folders::Made;
 }
@@ -177,7 +181,7 @@ long CustSendC3::copy(const QString& from, const QString& to, const QString& nam
         return -1L;
     };
     // The share must be there: one that is not mounted is a failure, never
-    // a copy into some other folder. The shop's folder is made when missing.
+    // a copy into some other folder. So is a shop without its picture folder.
     if (m_shopFolder.isEmpty() || m_honbuFolder.isEmpty() || !QFileInfo(m_honbuFolder).isDir())
         return fail();
     if (!IsPictureName(name))

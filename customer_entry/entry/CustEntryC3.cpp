@@ -5,11 +5,24 @@
 #include "CustEntryH2.h"
 #include "CustEntryH4.h"
 #include "CustomerLinks.h"
+#include "ErrorReport.h"
 #include "Factory.h"
 #include "MessageService.h"
 #include "SysCommon.h"
 
 namespace CustEntryLib {
+
+namespace {
+
+// The box of the error being handled, called inside a catch: any error,
+// a value beyond its type's range as much as a component that is missing.
+void showCaughtError(const QString& title)
+{
+    const Platform::ComError e = Runtime::CaughtError(QStringLiteral("CustEntryC3"));
+    Platform::MsgBox(QStringLiteral("%1 : %2").arg(e.Number()).arg(e.Description()), Platform::vbOKOnly, title);
+}
+
+} // namespace
 
 CustEntryC3::CustEntryC3(const QString& serverName)
 {
@@ -25,7 +38,8 @@ CustEntryC3::CustEntryC3(SysCommon::SysCommonC2& parms, const QString& serverNam
 }
 
 // Company parameter 2030: the free item that keeps the replaced newest visit
-// date. A component that cannot be created leaves the rule off.
+// date. Any failure (a component that cannot be created, a number beyond a
+// Long) is shown and leaves the rule off; the screens open all the same.
 void CustEntryC3::prs_GetGTPARM()
 {
     try {
@@ -36,10 +50,9 @@ void CustEntryC3::prs_GetGTPARM()
             const std::optional<double> n = Common::NumericValue(parm->NAIYO());
             m_newestFreeNo = n ? Common::CLng(*n) : 0;
         }
-    } catch (const Platform::ComError& e) {
+    } catch (...) {
         m_newestFreeNo = 0;
-        Platform::MsgBox(QStringLiteral("%1 : %2").arg(e.Number()).arg(e.Description()), Platform::vbOKOnly,
-                         QStringLiteral("CustEntryC3:prs_GetGTPARM"));
+        showCaughtError(QStringLiteral("CustEntryC3:prs_GetGTPARM"));
     }
 }
 
@@ -61,9 +74,8 @@ void CustEntryC3::GetSYSPARM(SysCommon::SysCommonC2& parms, const QString& serve
 {
     try {
         readSysParm(parms, serverName);
-    } catch (const Platform::ComError& e) {
-        Platform::MsgBox(QStringLiteral("%1 : %2").arg(e.Number()).arg(e.Description()), Platform::vbOKOnly,
-                         QStringLiteral("CustEntryC3:GetSYSPARM Method"));
+    } catch (...) {
+        showCaughtError(QStringLiteral("CustEntryC3:GetSYSPARM Method"));
     }
 }
 

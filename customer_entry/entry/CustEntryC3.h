@@ -23,7 +23,6 @@ public:
     // True when NewestFreeNo names a free item.
     bool NewestSave() const { return m_newestFreeNo >= 1 && m_newestFreeNo <= 16; }
     qint32 NewestFreeNo() const { return m_newestFreeNo; }
-    void setNewestFreeNo(qint32 freeNo) { m_newestFreeNo = freeNo; }
     bool UseRecept() const { return m_useRecept; }
     bool SyokanBlink() const { return m_syokanBlink; }
     QString HonbuJpegPath() const { return m_honbuJpegPath; }

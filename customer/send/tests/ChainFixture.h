@@ -114,7 +114,15 @@ struct Chain {
             db->reset();
         seed();
         QDir(folder(QString())).removeRecursively();
+        makePictureFolders();
+    }
+
+    // Head office's share and each shop's picture folder.
+    void makePictureFolders()
+    {
         QDir().mkpath(share());
+        for (const char* s : {"001", "002"})
+            QDir().mkpath(folder(QStringLiteral("shop") + QLatin1String(s) + QStringLiteral("/Dat/JPG")));
     }
 
     void seed()
@@ -128,7 +136,7 @@ struct Chain {
             db->connection().Execute(QStringLiteral("Insert Into GSYSPARM (PARM_NO, PARM_NAIYO) Values (2120, ") +
                                      Ado::Sql::Text(QStringLiteral("PICT\\JPG\\")) + QStringLiteral(")"));
         }
-        QDir().mkpath(share());
+        makePictureFolders();
     }
 
     QString folder(const QString& sub) const { return dir.filePath(QStringLiteral("chain/") + sub); }

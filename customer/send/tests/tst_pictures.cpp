@@ -9,6 +9,7 @@
 #include "TestDb.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -80,6 +81,8 @@ private slots:
     void onlyANameThatLeavesThePictureFolderIsRefused_data();
     void onlyANameThatLeavesThePictureFolderIsRefused();
     void copiesIntoTheFolderOfTheNameAndNeverReplacesAPicture();
+    void onlyTheFirstFolderOfTheNameIsMade_data();
+    void onlyTheFirstFolderOfTheNameIsMade();
     void aLinkOutOfThePictureFolderIsNeverFollowed();
     void aShareThatIsNotThereIsAFailure();
 };
@@ -167,6 +170,10 @@ void tst_CustSendPictures::onlyANameThatLeavesThePictureFolderIsRefused()
     if (accepted)
         write(t.shop(rel), "p");
     write(t.shop(QStringLiteral("1234_001.JPG")), "p");
+    // Head office keeps the folders below the first one of a name; only
+    // that first one is made by the copy.
+    if (accepted && rel.count(QLatin1Char('/')) > 1)
+        QDir().mkpath(QFileInfo(t.share(rel)).absolutePath());
     const auto c3 = t.exchange();
     const long rc = c3->FileSend(name);
     if (accepted) {
@@ -214,14 +221,68 @@ void tst_CustSendPictures::copiesIntoTheFolderOfTheNameAndNeverReplacesAPicture(
     QCOMPARE(c3->FileSend(QStringLiteral("001\\77_009")), 1L);
     QCOMPARE(c3->FileSend(QString()), 1L);
 
-    // Back from head office into a shop folder that is not there yet.
+    // Back from head office into a store folder the shop has not yet.
     QDir(t.path(QStringLiteral("shop"))).removeRecursively();
     QCOMPARE(c3->FileRecv(QStringLiteral("88_001")), 1L);
+    QDir().mkpath(t.shop());
     write(t.share(QStringLiteral("002/88_001.JPG")), "x");
     QCOMPARE(c3->FileRecv(QStringLiteral("002\\88_001")), 0L);
     QCOMPARE(read(t.shop(QStringLiteral("002/88_001.JPG"))), QByteArray("x"));
     QCOMPARE(t.msgs.Count(), 0);
     QCOMPARE(QDir(t.share(QStringLiteral("001"))).entryList(QDir::Files), QStringList{QStringLiteral("77_001.JPG")});
+}
+
+void tst_CustSendPictures::onlyTheFirstFolderOfTheNameIsMade_data()
+{
+    QTest::addColumn<bool>("receive");      // head office -> shop; else shop -> head office
+    QTest::addColumn<bool>("folderThere");  // the receiving picture folder
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<long>("result");
+    QTest::addColumn<QStringList>("after");  // below the receiving picture folder
+    const QStringList none;
+    QTest::newRow("send, store folder missing")
+        << false << true << "001\\77_001" << 0L << QStringList{"001", "001/77_001.JPG"};
+    QTest::newRow("receive, store folder missing")
+        << true << true << "001\\77_001" << 0L << QStringList{"001", "001/77_001.JPG"};
+    QTest::newRow("receive, no picture folder at the shop") << true << false << "001\\77_001" << -1L << none;
+    QTest::newRow("receive, no picture folder, no store folder") << true << false << "77_001" << -1L << none;
+    QTest::newRow("send, the folder below the store folder missing")
+        << false << true << "2024\\01\\77_001" << -1L << QStringList{"2024"};
+}
+
+// The copy makes the first folder of a name in the receiving picture
+// folder, never the picture folder itself nor a folder below the first.
+void tst_CustSendPictures::onlyTheFirstFolderOfTheNameIsMade()
+{
+    QFETCH(bool, receive);
+    QFETCH(bool, folderThere);
+    QFETCH(QString, name);
+    QFETCH(long, result);
+    QFETCH(QStringList, after);
+    Terminal t;
+    const QString rel = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) + QStringLiteral(".JPG");
+    write(receive ? t.share(rel) : t.shop(rel), "p");
+    const QString to = receive ? t.shop() : t.share();
+    if (folderThere)
+        QDir().mkpath(to);
+    else
+        QVERIFY(!QFileInfo::exists(to));
+    const auto c3 = t.exchange();
+    QCOMPARE(receive ? c3->FileRecv(name) : c3->FileSend(name), result);
+    QStringList made;
+    for (QDirIterator it(to, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+        made << QDir(to).relativeFilePath(it.next());
+    made.sort();
+    QCOMPARE(made, after);
+    QCOMPARE(QFileInfo::exists(to), folderThere);
+    if (result == 0) {
+        QCOMPARE(read(to + rel), QByteArray("p"));
+        QCOMPARE(t.msgs.Count(), 0);
+    } else {
+        QCOMPARE(t.msgs.Codes(), QStringList{QStringLiteral("11035")});
+        QCOMPARE(t.msgs.Last().source,
+                 receive ? QStringLiteral("CustSendC3.FileRecv") : QStringLiteral("CustSendC3.FileSend"));
+    }
 }
 
 void tst_CustSendPictures::aLinkOutOfThePictureFolderIsNeverFollowed()

@@ -1831,28 +1831,48 @@ void tst_CustEntry::previousVisitDateKeptInAFreeItem()
     addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
     cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_NEWBST_COMING = '2026/05/01' WHERE CUBS_UNIQUE_KEY = 101"));
     Platform::ScriptedMessageService messages;
-    Terminal t(*db, m_postal);
     struct Case {
-        qint32 freeNo;
+        QString parm2030;  // company parameter 2030: the date item's number
         QString typed;
         QString kept;
         const char* field = "ocx_VisitDate_2";
         QString code = {};  // the message of a date that is none; the date stays selected, the focus with it
+        QString box = {};   // the box shown while the screens open
     };
+    const QString two = QStringLiteral("2");
     const QList<Case> cases = {
-        {2, QStringLiteral("2026/12/01"), QStringLiteral("2026/05/01")},  // later: the one replaced
-        {2, QStringLiteral("2026/04/01"), QStringLiteral("2026/04/01")},  // earlier: the new one
-        {2, QStringLiteral("2026/05/01"), QString()},                     // unchanged
-        {0, QStringLiteral("2026/12/01"), QString()},                     // switched off
-        {3, QStringLiteral("2026/12/01"), QString()},                     // not a date item
-        {2, QStringLiteral("2026/02/30"), QString(), "ocx_VisitDate_2", QStringLiteral("11009")},
-        {2, QStringLiteral("2026/13/01"), QString(), "ocx_VisitDate_1", QStringLiteral("11009")},
+        {two, QStringLiteral("2026/12/01"), QStringLiteral("2026/05/01")},  // later: the one replaced
+        {two, QStringLiteral("2026/04/01"), QStringLiteral("2026/04/01")},  // earlier: the new one
+        {two, QStringLiteral("2026/05/01"), QString()},                     // unchanged
+        {QStringLiteral("0"), QStringLiteral("2026/12/01"), QString()},     // switched off
+        {QStringLiteral("3"), QStringLiteral("2026/12/01"), QString()},     // not a date item
+        {two, QStringLiteral("2026/02/30"), QString(), "ocx_VisitDate_2", QStringLiteral("11009")},
+        {two, QStringLiteral("2026/13/01"), QString(), "ocx_VisitDate_1", QStringLiteral("11009")},
+        // Beyond a Long: shown, the rule stays off and the screens open.
+        {QStringLiteral("3000000000"), QStringLiteral("2026/12/01"), QString(), "ocx_VisitDate_2", QString(),
+         QStringLiteral("6 : オーバーフローしました。")},
     };
+    // The settings are read once, when registration starts: a terminal
+    // starts anew whenever the parameter changes.
+    std::optional<Terminal> t;
+    QString started;
     for (const Case& c : cases) {
         const QString field = QString::fromLatin1(c.field);
-        t.entry.Module().puob_SysParm->setNewestFreeNo(c.freeNo);
-        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
-        FormDriver d(t.form());
+        if (!t || started != c.parm2030) {
+            t.reset();
+            m_settings->set(QStringLiteral("2030"), c.parm2030, QStringLiteral("KigyoParm"));
+            messages.Clear();
+            t.emplace(*db, m_postal);
+            started = c.parm2030;
+            QCOMPARE(messages.Count(), c.box.isEmpty() ? 0 : 1);
+            if (!c.box.isEmpty()) {
+                QCOMPARE(messages.Last().title, QStringLiteral("CustEntryC3:prs_GetGTPARM"));
+                QCOMPARE(messages.Last().text, c.box);
+            }
+            QVERIFY(t->form());
+        }
+        t->entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver d(t->form());
         messages.Clear();
         d.focus(field);
         d.key(Qt::Key_A, Qt::ControlModifier);

@@ -94,6 +94,17 @@ void addPerson(Ado::Connection& cn, const Person& p)
                Ado::Sql::Integer(p.referrer) + QStringLiteral(")"));
 }
 
+// One phone, one surname: 101 represents a family with 103 in it, 102 is
+// on his own. Answers the phone.
+QString addYamadas(Ado::Connection& cn)
+{
+    const QString tel = QStringLiteral("03-1111-2222");
+    addPerson(cn, {101, QStringLiteral("山田　太郎"), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), tel, 101, 1, 1});
+    addPerson(cn, {102, QStringLiteral("山田　花子"), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"), tel, 102, 1, 0});
+    addPerson(cn, {103, QStringLiteral("山田　次郎"), QStringLiteral("ﾔﾏﾀﾞ ｼﾞﾛｳ"), tel, 101, 2, 0});
+    return tel;
+}
+
 class HistoryDouble : public HistoryScreen {
 public:
     void Show(CustEntryF1*) override {}
@@ -608,10 +619,7 @@ void tst_CustEntryKeys::familyBySameNameOfKey3()
     SHOP_TEST_DB(db);
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
-    const QString tel = QStringLiteral("03-1111-2222");
-    addPerson(cn, {101, QStringLiteral("山田　太郎"), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), tel, 101, 1, 1});
-    addPerson(cn, {102, QStringLiteral("山田　花子"), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"), tel, 102, 1, 0});
-    addPerson(cn, {103, QStringLiteral("山田　次郎"), QStringLiteral("ﾔﾏﾀﾞ ｼﾞﾛｳ"), tel, 101, 2, 0});
+    const QString tel = addYamadas(cn);
     // Not of the same name: another phone, another kana or kanji surname,
     // deleted.
     addPerson(cn, {104, QStringLiteral("山田　三郎"), QStringLiteral("ﾔﾏﾀﾞ ｻﾌﾞﾛｳ"), QStringLiteral("03-1111-3333"), 104, 1, 0});
@@ -771,10 +779,7 @@ void tst_CustEntryKeys::familyObjectChoosesTheRepresentative()
     SHOP_TEST_DB(db);
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
-    const QString tel = QStringLiteral("03-1111-2222");
-    addPerson(cn, {101, QStringLiteral("山田　太郎"), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), tel, 101, 1, 1});
-    addPerson(cn, {102, QStringLiteral("山田　花子"), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"), tel, 102, 1, 0});
-    addPerson(cn, {103, QStringLiteral("山田　次郎"), QStringLiteral("ﾔﾏﾀﾞ ｼﾞﾛｳ"), tel, 101, 2, 0});
+    addYamadas(cn);
     Platform::ScriptedMessageService messages;
     messages.SetDefaultAnswer(Platform::vbYes);
     PickLists picks;
@@ -890,7 +895,7 @@ void tst_CustEntryKeys::referrerListShowsReferrals()
                        "被紹介　202  鈴木　二  ｽｽﾞｷ ﾂｷﾞ"),
         QStringLiteral("紹介者一覧:被紹介　101  山田　太郎  ﾔﾏﾀﾞ ﾀﾛｳ"),
     };
-    for (const QString key : {QStringLiteral("101"), QStringLiteral("301"), QStringLiteral("401")}) {
+    for (const QString& key : {QStringLiteral("101"), QStringLiteral("301"), QStringLiteral("401")}) {
         t.entry.ShowForm(kStore, key, kbn_Sairai, emMeiboYobi, QString());
         FormDriver d(t.form());
         QCOMPARE(t.form()->keyBar()->ButtonCaption(10), QStringLiteral("10 紹介者"));

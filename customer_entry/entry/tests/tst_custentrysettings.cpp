@@ -156,16 +156,22 @@ void tst_CustEntrySettings::previousVisitItem_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("freeNo");
     QTest::addColumn<bool>("save");
-    QTest::newRow("missing") << QString() << 0 << false;
-    QTest::newRow("16") << QStringLiteral("16") << 16 << true;
-    QTest::newRow("1") << QStringLiteral(" 1 ") << 1 << true;
-    QTest::newRow("17") << QStringLiteral("17") << 17 << false;
-    QTest::newRow("0") << QStringLiteral("0") << 0 << false;
-    QTest::newRow("-1") << QStringLiteral("-1") << -1 << false;
-    QTest::newRow("text") << QStringLiteral("ab") << 0 << false;
-    QTest::newRow("16.0") << QStringLiteral("16.0") << 16 << true;
-    QTest::newRow("2.5 rounds to even") << QStringLiteral("2.5") << 2 << true;
-    QTest::newRow("0.4") << QStringLiteral("0.4") << 0 << false;
+    QTest::addColumn<QString>("box");   // the error box shown; empty: none
+    QTest::newRow("missing") << QString() << 0 << false << QString();
+    QTest::newRow("16") << QStringLiteral("16") << 16 << true << QString();
+    QTest::newRow("1") << QStringLiteral(" 1 ") << 1 << true << QString();
+    QTest::newRow("17") << QStringLiteral("17") << 17 << false << QString();
+    QTest::newRow("0") << QStringLiteral("0") << 0 << false << QString();
+    QTest::newRow("-1") << QStringLiteral("-1") << -1 << false << QString();
+    QTest::newRow("text") << QStringLiteral("ab") << 0 << false << QString();
+    QTest::newRow("16.0") << QStringLiteral("16.0") << 16 << true << QString();
+    QTest::newRow("2.5 rounds to even") << QStringLiteral("2.5") << 2 << true << QString();
+    QTest::newRow("0.4") << QStringLiteral("0.4") << 0 << false << QString();
+    // A number beyond a Long is an overflow: shown, and the rule stays off.
+    const QString overflow = QStringLiteral("6 : オーバーフローしました。");
+    QTest::newRow("largest Long") << QStringLiteral("2147483647") << 2147483647 << false << QString();
+    QTest::newRow("3000000000") << QStringLiteral("3000000000") << 0 << false << overflow;
+    QTest::newRow("1E10") << QStringLiteral("1E10") << 0 << false << overflow;
 }
 
 void tst_CustEntrySettings::previousVisitItem()
@@ -173,15 +179,24 @@ void tst_CustEntrySettings::previousVisitItem()
     QFETCH(QString, value);
     QFETCH(int, freeNo);
     QFETCH(bool, save);
+    QFETCH(QString, box);
     CompanyParm::value = value;
     Outside::ScopedRegistration<Outside::QuartziteC1> parm(Outside::kQuartziteC1,
                                                            [] { return std::make_shared<CompanyParm>(); });
+    Platform::ScriptedMessageService msgs;
     // Read even when the system parameters cannot be.
     for (bool broken : {false, true}) {
+        msgs.Clear();
         Parms parms({}, broken);
         const CustEntryC3 s(parms, QStringLiteral("SV1"));
         QCOMPARE(s.NewestFreeNo(), freeNo);
         QCOMPARE(s.NewestSave(), save);
+        QCOMPARE(msgs.Count(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty()) {
+            QCOMPARE(msgs.Last().title, QStringLiteral("CustEntryC3:prs_GetGTPARM"));
+            QCOMPARE(msgs.Last().text, box);
+            QCOMPARE(msgs.Last().buttons, int(Platform::vbOKOnly));
+        }
     }
 }
 
