@@ -404,17 +404,14 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
             case 1:
                 p.glass = c.GLASS()->Item(page);
                 p.historyNo = p.glass->HISTORY_NO();
-                p.removeKey = saleKey(p.historyNo);
                 break;
             case 2:
                 p.contact = c.CONTACT()->Item(page);
                 p.historyNo = wholeOf(p.contact->HISTORY_NO());
-                p.removeKey = saleKey(p.historyNo);
                 break;
             case 4:
                 p.hocho = c.HOCHO()->Item(page);
                 p.historyNo = wholeOf(p.hocho->HISTORY_NO());
-                p.removeKey = saleKey(p.historyNo);
                 break;
             default:
                 if (sales->Count() > 0) {
@@ -424,6 +421,13 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
                     p.historyNo = historyNo;
                 }
                 break;
+            }
+            // The sale record under the entry's number goes, once there are
+            // any: a purchases list that lacks it is a failure like any
+            // other, raised here while the customer is still untouched.
+            if (p.kind != 3 && sales->Count() > 0) {
+                p.removeKey = saleKey(p.historyNo);
+                sales->Item(p.removeKey);
             }
         }
         // A sale record of that number stays only when it is the one
@@ -498,7 +502,7 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
         default:
             break;
         }
-        if (!p.removeKey.isEmpty() && holdsKey(*sales, p.removeKey))
+        if (!p.removeKey.isEmpty())
             sales->Remove(p.removeKey);
         if (p.removePosition)
             sales->Remove(p.position);

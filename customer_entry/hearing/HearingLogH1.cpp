@@ -4,6 +4,7 @@
 #include "ComError.h"
 #include "Conversions.h"
 #include "CreateNamed.h"
+#include "Currency.h"
 #include "CustEntryRecords.h"
 #include "CustStoreC1.h"
 #include "ErrorText.h"
@@ -165,6 +166,10 @@ qint32 KindOf(const QString& goodsKbn)
 qint32 puf_GetRetailDataHOC(const TakeOverContext& cx, const QString& inqNo, qint32 kind)
 {
     using namespace CustStoreLib;
+    const auto failureBox = [](long number, const QString& description) {
+        Platform::MsgBox(QString::number(number) + QStringLiteral(",") + description, Platform::vbOKOnly,
+                         QStringLiteral("HearingLogH1.puf_GetRetailDataHOC"));
+    };
     CustStoreC1& cust = *cx.customer;
     try {
         const QString uniqueKey = cust.UNIQUE_KEY();
@@ -213,10 +218,11 @@ qint32 puf_GetRetailDataHOC(const TakeOverContext& cx, const QString& inqNo, qin
         const auto entry = staging.Add(cx.shopCd, uniqueKey, 4, historyNo, slip.Sales_Date(), inqNo, QString(),
                                        cx.shopCd, slip.Tanto_cd_1());
         for (const SlipGoodsLine& l : lines) {
-            const double qty = Common::IsNumeric(l.qty) ? Common::CDbl(l.qty) : 0;
-            const double price = Common::IsNumeric(l.kouriMny) ? Common::CDbl(l.kouriMny) : 0;
-            entry->URIAGE()->Add(l.itemCd, l.goodsNm, l.goodsCd, l.qty, l.kouriMny,
-                                 QString::number(qint64(std::llround(price * qty))), QString(), QString(), 0);
+            // The amount is the exact product, as the eyeglass import writes it.
+            const Common::Currency qty = Common::Currency::Parse(l.qty).value_or(Common::Currency());
+            const Common::Currency price = Common::Currency::Parse(l.kouriMny).value_or(Common::Currency());
+            entry->URIAGE()->Add(l.itemCd, l.goodsNm, l.goodsCd, l.qty, l.kouriMny, (price * qty).ToString(), QString(),
+                                 QString(), 0);
             entry->URIAGE()->Item(entry->URIAGE()->Count())->setNEBIKI(l.nebikiMny);
         }
         bool replaceOld = false;
@@ -225,6 +231,9 @@ qint32 puf_GetRetailDataHOC(const TakeOverContext& cx, const QString& inqNo, qin
                 replaceOld = true;
         if (position < 1 && replaceOld)
             throw Platform::ComError(457, QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。"));
+        // A new record carries the shop code as a number; a code that is no
+        // number fails here, before the customer changes.
+        const qint32 shopNo = position >= 1 ? 0 : Common::CLng(cx.shopCd);
 
         // Apply.
         std::shared_ptr<CustStoreC15> record;
@@ -237,7 +246,7 @@ qint32 puf_GetRetailDataHOC(const TakeOverContext& cx, const QString& inqNo, qin
             if (!record)
                 return emFailed;
             cust.setHochoCurrentPage(hocho->Count());
-            record->setYOBI1(Common::IsNumeric(cx.shopCd) ? Common::CLng(Common::CDbl(cx.shopCd)) : 0);
+            record->setYOBI1(shopNo);
             if (record->AUDIOGRAM()->Count() == 0)
                 record->AUDIOGRAM()->Add(QStringLiteral("1"), BlankLevels(), BlankLevels(), BlankLevels(), BlankLevels());
         }
@@ -252,11 +261,11 @@ qint32 puf_GetRetailDataHOC(const TakeOverContext& cx, const QString& inqNo, qin
         cust.setDENPYO_NO(inqNo);
         return emTaken;
     } catch (const Platform::ComError& e) {
-        Platform::MsgBox(QString::number(e.Number()) + QStringLiteral(",") + e.Description(), Platform::vbOKOnly,
-                         QStringLiteral("HearingLogH1.puf_GetRetailDataHOC"));
+        failureBox(e.Number(), e.Description());
+    } catch (const Common::ValueError& e) {
+        failureBox(e.Number(), e.Description());
     } catch (const std::exception& e) {
-        Platform::MsgBox(QStringLiteral("0,") + QString::fromUtf8(e.what()), Platform::vbOKOnly,
-                         QStringLiteral("HearingLogH1.puf_GetRetailDataHOC"));
+        failureBox(0, QString::fromUtf8(e.what()));
     }
     return emFailed;
 }

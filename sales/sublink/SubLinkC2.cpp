@@ -212,13 +212,32 @@ QString SubLinkC2::newNumber()
     return number;
 }
 
-void SubLinkC2::insertRow(const QHash<QString, QString>& values)
+namespace {
+
+// The journal's columns a row is written with: all of the table's but the
+// stock update's own mark of the rows it has applied, which a new row
+// leaves Null.
+const QStringList& JournalColumns()
+{
+    static const QStringList columns = [] {
+        QStringList all = ShopSchema::Columns(QStringLiteral("IZTRN"));
+        all.removeAll(QStringLiteral("ZAIKO_UPD_FLG"));
+        return all;
+    }();
+    return columns;
+}
+
+} // namespace
+
+void SubLinkC2::insertRow(QHash<QString, QString>& values)
 {
     // The statement's head (its column list) is the same for every row.
-    static const QString head = QStringLiteral("INSERT INTO IZTRN (") +
-                                ShopSchema::Columns(QStringLiteral("IZTRN")).join(QLatin1Char(',')) +
-                                QStringLiteral(")VALUES(");
-    const QStringList& columns = ShopSchema::Columns(QStringLiteral("IZTRN"));
+    static const QString head =
+        QStringLiteral("INSERT INTO IZTRN (") + JournalColumns().join(QLatin1Char(',')) + QStringLiteral(")VALUES(");
+    // Each stamp reads the clock for itself, as the row is written.
+    values[QStringLiteral("SAKUSEI_DT")] = Ado::Sql::Stamp(Common::Clock::Now());
+    values[QStringLiteral("KOUSHIN_DT")] = Ado::Sql::Stamp(Common::Clock::Now());
+    const QStringList& columns = JournalColumns();
     const QString null = Null();
     QString sql = head;
     sql.reserve(head.size() + 16 * columns.size());
@@ -229,6 +248,8 @@ void SubLinkC2::insertRow(const QHash<QString, QString>& values)
         sql += v == values.cend() ? null : *v;
     }
     sql += QLatin1Char(')');
+    if (m_trace)
+        m_trace(sql);
     m_cn->Execute(sql);
 }
 
@@ -256,7 +277,6 @@ qint16 SubLinkC2::PrfSinkiTrnInsert(const QString& toriCd, Ado::Recordset& heade
         items.ext = m_shopGoods.get();
     }
 
-    const QString now = Ado::Sql::Stamp(Common::Clock::Now());
     QHash<QString, QString> v;
     v[QStringLiteral("ZTRN_NO")] = Text(newNumber());
     v[QStringLiteral("STORE_CD")] = Text(shop);
@@ -284,8 +304,6 @@ qint16 SubLinkC2::PrfSinkiTrnInsert(const QString& toriCd, Ado::Recordset& heade
     v[QStringLiteral("JYUTAKU_FLG")] = items.ext ? TextOrNull(items.ext->JYUTAKU_FLG()) : Text(QStringLiteral("0"));
     v[QStringLiteral("SOSIN_FLG")] = Text(QStringLiteral("0"));
     v[QStringLiteral("DAILY_FLG")] = Text(QStringLiteral("0"));
-    v[QStringLiteral("SAKUSEI_DT")] = now;
-    v[QStringLiteral("KOUSHIN_DT")] = now;
     v[QStringLiteral("JYOTAI_KBN")] = Text(QStringLiteral("0"));
     insertRow(v);
 
@@ -336,7 +354,6 @@ void SubLinkC2::prs_TrnReverse(Ado::Recordset& rows, QList<Companion>& companion
         return f(name).IsNull() ? QStringLiteral("0") : Ado::Sql::Number((-Currency::CCur(f(name).Text())).ToString());
     };
 
-    const QString now = Ado::Sql::Stamp(Common::Clock::Now());
     QHash<QString, QString> v;
     v[QStringLiteral("ZTRN_NO")] = Text(newNumber());
     v[QStringLiteral("STORE_CD")] = quoted("STORE_CD");
@@ -360,8 +377,6 @@ void SubLinkC2::prs_TrnReverse(Ado::Recordset& rows, QList<Companion>& companion
     v[QStringLiteral("TORI_AMT")] = negated("TORI_AMT");
     v[QStringLiteral("SOSIN_FLG")] = Text(QStringLiteral("0"));
     v[QStringLiteral("DAILY_FLG")] = Text(QStringLiteral("0"));
-    v[QStringLiteral("SAKUSEI_DT")] = now;
-    v[QStringLiteral("KOUSHIN_DT")] = now;
     v[QStringLiteral("JYOTAI_KBN")] = Text(QStringLiteral("0"));
     insertRow(v);
 

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Outside {
@@ -48,6 +49,9 @@ public:
     // made: "2" books the companion rows of consignment goods.
     const QString& consignmentMode() const { return m_consignment; }
 
+    // Every journal row's statement text, as it is sent (support staff and tests).
+    void setTrace(std::function<void(const QString&)> trace) { m_trace = std::move(trace); }
+
 private:
     struct Companion {
         QString number;
@@ -59,7 +63,8 @@ private:
     qint16 PrfSinkiTrnInsert(const QString& toriCd, Ado::Recordset& header, Ado::Recordset& line);
     void prs_TrnReverse(Ado::Recordset& rows, QList<Companion>& companions);
     QString newNumber();
-    void insertRow(const QHash<QString, QString>& values);
+    // Stamps the row and writes it.
+    void insertRow(QHash<QString, QString>& values);
 
     // Made in this order and released in the same order (the destructor).
     std::shared_ptr<Outside::StockTrnHelper> m_numbers;
@@ -72,6 +77,7 @@ private:
     std::shared_ptr<SysCommon::SysCommonC2> m_parms;
     QString m_consignment;
     QDate m_businessDate;
+    std::function<void(const QString&)> m_trace;
 };
 
 } // namespace SubLinkLib

@@ -588,8 +588,9 @@ private slots:
     // Every answer but 0 leaves the customer object as it was: no slip,
     // a slip without goods, another kind than asked, a slip taken already
     // and declined, a goods division that is no number, and a purchase
-    // record under the number the new examination would take (the failure
-    // is shown and nothing of the examination stays behind).
+    // record under the number the new examination would take, and a slip
+    // taken again over an examination whose purchase record is missing (the
+    // failure is shown and nothing of the examination stays behind).
     void refusalsLeaveTheCustomerAsItWas_data()
     {
         QTest::addColumn<QString>("engine");
@@ -599,17 +600,23 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("free1");  // the free text 1 kept: that of every slip read
+        QTest::addColumn<int>("entryNo");     // history number of the examination carrying the held slip
+        QTest::addColumn<int>("answer");      // the clerk's answer to "taken again?"
         const QString read = QStringLiteral("000000001234");
         const QString before = QStringLiteral("000000000777");
         for (const QString& e : ShopTest::engines()) {
-            QTest::newRow(qPrintable(e + ":no slip")) << e << "0129999999999" << 1 << kGlasses << 1 << "" << before;
-            QTest::newRow(qPrintable(e + ":no goods")) << e << kEmpty << 1 << kGlasses << 1 << "" << read;
-            QTest::newRow(qPrintable(e + ":other kind")) << e << kContact << 1 << kGlasses << -2 << "20048" << read;
-            QTest::newRow(qPrintable(e + ":declined")) << e << kGlasses << 1 << kGlasses << -3 << "22006" << read;
+            const int no = Platform::vbNo;
+            QTest::newRow(qPrintable(e + ":no slip")) << e << "0129999999999" << 1 << kGlasses << 1 << "" << before << 1 << no;
+            QTest::newRow(qPrintable(e + ":no goods")) << e << kEmpty << 1 << kGlasses << 1 << "" << read << 1 << no;
+            QTest::newRow(qPrintable(e + ":other kind")) << e << kContact << 1 << kGlasses << -2 << "20048" << read << 1 << no;
+            QTest::newRow(qPrintable(e + ":declined")) << e << kGlasses << 1 << kGlasses << -3 << "22006" << read << 1 << no;
             QTest::newRow(qPrintable(e + ":kind no number")) << e << kBadKind << 0 << kGlasses << -1
-                                                             << "13,型が一致しません。" << read;
+                                                             << "13,型が一致しません。" << read << 1 << no;
             QTest::newRow(qPrintable(e + ":sale clash"))
-                << e << kGlasses << 1 << "0120000000099" << -1 << "457," << read;
+                << e << kGlasses << 1 << "0120000000099" << -1 << "457," << read << 1 << no;
+            // Taken again over examination 3, while the purchases hold 1 and 2.
+            QTest::newRow(qPrintable(e + ":sale record to replace missing"))
+                << e << kGlasses << 1 << kGlasses << -1 << "5," << read << 3 << int(Platform::vbYes);
         }
     }
     void refusalsLeaveTheCustomerAsItWas()
@@ -620,6 +627,8 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, shown);
         QFETCH(QString, free1);
+        QFETCH(int, entryNo);
+        QFETCH(int, answer);
         SHOP_TEST_DB(db);
         ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
         Ado::Connection& cn = db->connection();
@@ -631,22 +640,24 @@ private slots:
         // An examination carrying a slip, and a purchase record under the
         // number the next examination would take.
         const QString key = QString::number(kKey);
-        c.GLASS()->Add(QStringLiteral("012"), key, 1, QStringLiteral("2026/11/01"), held);
+        c.GLASS()->Add(QStringLiteral("012"), key, entryNo, QStringLiteral("2026/11/01"), held);
         c.URIAGE_GLASS()->Add(QStringLiteral("012"), key, 1, 1, {}, held);
         c.URIAGE_GLASS()->Add(QStringLiteral("012"), key, 1, 2);
         c.setGlassCurrentPage(1);
         c.setDENPYO_NO(held);
         const QString before = Describe(c);
-        msgs.QueueAnswer(Platform::vbNo);
+        msgs.QueueAnswer(answer);
         QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, slip, kind, 0), result);
         QCOMPARE(Describe(c), before);
         QCOMPARE(mod.m.pust_Free1Str, free1);
         if (shown.isEmpty()) {
             QCOMPARE(msgs.Count(), 0);
         } else {
-            QCOMPARE(msgs.Count(), 1);
+            QCOMPARE(msgs.Count(), answer == Platform::vbYes ? 2 : 1);
             const auto& box = msgs.Last();
             QVERIFY2((box.code.isEmpty() ? box.text : box.code).startsWith(shown), qPrintable(box.text));
+            if (result == -1)
+                QCOMPARE(box.title, QStringLiteral("CustEntryH3.puf_GetRetailData"));
         }
     }
 

@@ -1022,6 +1022,57 @@ private slots:
         QCOMPARE(c->HOCHO()->Item(1)->EXAM_DT(), QStringLiteral("2026/11/20"));
     }
 
+    // A new record's line amount is the exact product of price and
+    // quantity, and the record carries the shop code as a number; a shop
+    // code that is no number fails with its error number and changes nothing.
+    void takenOverLineAmountAndShopNumber_data()
+    {
+        QTest::addColumn<QString>("shop");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("shopNo");
+        QTest::addColumn<QString>("box");
+        // amount: the line's amount held, shown through its discount-free subtotal
+        QTest::newRow("whole yen") << "012" << "2" << "12000" << int(emTaken) << "24000" << 12 << "";
+        QTest::newRow("a half") << "001" << "0.5" << "1001" << int(emTaken) << "500.5" << 1 << "";
+        QTest::newRow("shop code no number")
+            << "A01" << "1" << "1000" << int(emFailed) << "" << 0 << QStringLiteral("13,型が一致しません。");
+    }
+    void takenOverLineAmountAndShopNumber()
+    {
+        QFETCH(QString, shop);
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(int, result);
+        QFETCH(QString, amount);
+        QFETCH(int, shopNo);
+        QFETCH(QString, box);
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8109"));
+        FakeSlips slip;
+        slip.lines = {{QStringLiteral("05"), QStringLiteral("4"), QStringLiteral("4000000000015"), QStringLiteral("補聴器"), qty,
+                       price, QStringLiteral("0")}};
+        FixedCheck no(false);
+        TakeOverContext cx{c.get(), shop, &slip, &no};
+        QCOMPARE(puf_GetRetailDataHOC(cx, kSlip, 4), qint32(result));
+        if (box.isEmpty()) {
+            QCOMPARE(msgs.Count(), 0);
+            QCOMPARE(c->HOCHO()->Item(1)->YOBI1(), shopNo);
+            const auto line = c->URIAGE_HOCHO()->Item(1)->URIAGE()->Item(1);
+            QCOMPARE(line->QTY(), qty);
+            QCOMPARE(line->SUBTOTAL(), amount);
+        } else {
+            QCOMPARE(msgs.Count(), 1);
+            QCOMPARE(msgs.Last().text, box);
+            QCOMPARE(msgs.Last().title, QStringLiteral("HearingLogH1.puf_GetRetailDataHOC"));
+            QCOMPARE(c->HOCHO()->Count(), 0);
+            QCOMPARE(c->URIAGE_HOCHO()->Count(), 0);
+            QCOMPARE(c->DENPYO_NO(), QString());
+        }
+    }
+
     // Without the hearing-aid goods class (parameter 1121 missing) no slip
     // is a hearing-aid sale by its class: a blank class matches nothing.
     void blankGoodsClassFindsNoHearingAidLine()

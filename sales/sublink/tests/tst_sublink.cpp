@@ -291,6 +291,41 @@ private slots:
         QCOMPARE(msgs.Count(), 0);
     }
 
+    // Every journal row, new, companion or reversal, names the journal's
+    // columns in their order, without the stock update's own mark, and the
+    // stock update still applies each row.
+    void journalRowsNameTheirColumns_data() { ShopTest::addEngineRows(); }
+    void journalRowsNameTheirColumns()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), {}, "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "01", 1, "S1", {{"05", "01", "CONS", "枠", 2, 6000}});
+        SubLinkLib::SubLinkC2 link;
+        link.setConnect_obj(&cn);
+        QStringList sent;
+        link.setTrace([&](const QString& sql) { sent << sql; });
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01"), qint16(0));
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01", 1), qint16(0));
+        const QString head = QStringLiteral(
+            "INSERT INTO IZTRN (ZTRN_NO,STORE_CD,STORESUB_CD,TORI_CD,GOODS_CD,DENPYO_DT,SAKI_TENPO_CD,DAI_BUNRUI_CD,"
+            "CHU_BUNRUI_CD,SYO_BUNRUI_CD,BUYER_CD,GOODS_NM,SPEC_NM,SYOUSAI_NM,TORI_QTY,SIIRE_PRC,HYOUJYUN_PRC,"
+            "KOURI_PRC,OROSI_PRC,TORI_AMT,BRAND_CD,MAKER_CD,SIIRE_NO,NOUHIN_NO,SYUKKA_NO,NEFUDA_FLG,INQ_NO,"
+            "JYUTAKU_FLG,SOSIN_FLG,SOSIN_DT,DAILY_FLG,DAILY_DT,FREE_NUM1,FREE_NUM2,FREE_NUM3,FREE_NUM4,FREE_STR1,"
+            "FREE_STR2,BIKO,KBN1,KBN2,KBN3,KBN4,KBN5,USER_NUM1,USER_NUM2,USER_NUM3,USER_NUM4,USER_NUM5,USER_STR1,"
+            "USER_STR2,USER_STR3,USER_STR4,USER_STR5,SAKUSEI_DT,KOUSHIN_DT,JYOTAI_KBN)VALUES(");
+        QCOMPARE(head.section(QLatin1Char('('), 1, 1).section(QLatin1Char(')'), 0, 0).split(QLatin1Char(',')).size(), 57);
+        QCOMPARE(sent.size(), 6);  // the sale with its two companions, and their reversals
+        for (const QString& sql : sent)
+            QVERIFY2(sql.startsWith(head), qPrintable(sql.left(head.size())));
+        QCOMPARE(Rows(cn).size(), 6);
+        QCOMPARE(NetQty(cn), (QMap<QString, qint64>{{"01", 0}, {"11", 0}, {"18", 0}}));
+        QCOMPARE(cn.Query("SELECT COUNT(*) FROM IZTRN WHERE ZAIKO_UPD_FLG = '1'").Fields(0).Value().toInt(), 6);
+        QCOMPARE(msgs.Count(), 0);
+    }
+
     // Journal numbers follow the slip's line numbers, and reversal numbers
     // the rows they take back, also after a line was rewritten (a
     // correction) and a journal row marked as sent.
