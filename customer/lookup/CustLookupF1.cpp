@@ -34,8 +34,7 @@ QString sexCaption(int sex)
     case 1: return QStringLiteral("男姓");
     case 2: return QStringLiteral("女姓");
     default:
-        throw Platform::ComError(Platform::errInvalidArgument,
-                                 QStringLiteral("Invalid sex code %1").arg(sex),
+        throw Platform::ComError(Platform::errInvalidArgument, Platform::InvalidArgumentText(),
                                  QStringLiteral("CustLookupF1.prs_SRCH"));
     }
 }
@@ -146,7 +145,7 @@ void CustLookupF1::prs_SRCH()
         return;
     try {
         if (!m_connection)
-            throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("Object required"),
+            throw Platform::ComError(Platform::errObjectRequired, Platform::ObjectRequiredText(),
                                      QStringLiteral("CustLookupF1.prs_SRCH"));
         const bool atShop = Platform::Settings::Common(QStringLiteral("area")) == QLatin1String("1");
         ReadDuplicateNames(*m_connection, state.kanaMei, state.customMei, atShop, [this](const DuplicateName& d) {

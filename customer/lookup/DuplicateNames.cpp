@@ -9,13 +9,12 @@ namespace CustLookupLib {
 
 namespace {
 
-qint64 wholeNumber(const QVariant& value, const char* column)
+qint64 wholeNumber(const QVariant& value)
 {
     bool ok = false;
     const qint64 n = value.toString().trimmed().toLongLong(&ok);
     if (!ok)
-        throw Platform::ComError(Platform::errTypeMismatch,
-                                 QStringLiteral("Type mismatch: %1 \"%2\"").arg(QLatin1String(column), value.toString()),
+        throw Platform::ComError(Platform::errTypeMismatch, Platform::TypeMismatchText(),
                                  QStringLiteral("CustLookupF1.prs_SRCH"));
     return n;
 }
@@ -69,11 +68,11 @@ void ReadDuplicateNames(Ado::Connection& cn, const QString& kanaMei, const QStri
         DuplicateName d;
         d.customerNo = rs.Fields(QStringLiteral("CUBS_CUSTOMER_NO")).Text();
         d.kana = rs.Fields(QStringLiteral("CUBS_KANA_MEI")).Text();
-        d.sex = wholeNumber(rs.Value(QStringLiteral("CUBS_SEX")), "CUBS_SEX");
+        d.sex = wholeNumber(rs.Value(QStringLiteral("CUBS_SEX")));
         d.homeTel = rs.Fields(QStringLiteral("CUBS_HOME_TEL")).Text();
         d.storeNm = rs.Fields(QStringLiteral("STORE_NM")).Text();
         d.uniqueKey = rs.Fields(QStringLiteral("CUBS_UNIQUE_KEY")).Text();
-        d.storeNo = wholeNumber(rs.Value(QStringLiteral("CUBS_STORE_NO")), "CUBS_STORE_NO");
+        d.storeNo = wholeNumber(rs.Value(QStringLiteral("CUBS_STORE_NO")));
         each(d);
         rs.MoveNext();
     }

@@ -6,18 +6,15 @@ namespace CustLookupLib {
 
 namespace {
 
-[[noreturn]] void notHeld(const QString& what)
+[[noreturn]] void notHeld()
 {
-    throw Platform::ComError(Platform::errInvalidArgument,
-                             QStringLiteral("Invalid procedure call or argument: %1").arg(what),
+    throw Platform::ComError(Platform::errInvalidArgument, Platform::InvalidArgumentText(),
                              QStringLiteral("CustLookup.KeyedRow"));
 }
 
-[[noreturn]] void heldAlready(const QString& key)
+[[noreturn]] void heldAlready()
 {
-    throw Platform::ComError(457,
-                             QStringLiteral("This key is already associated with an element of this collection: %1").arg(key),
-                             QStringLiteral("CustLookup.KeyedRow"));
+    throw Platform::ComError(457, Platform::DuplicateKeyText(), QStringLiteral("CustLookup.KeyedRow"));
 }
 
 QString folded(const QString& key)
@@ -44,7 +41,7 @@ KeyedRow::Names::Names(const QStringList& keys)
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QString key = folded(keys.at(i));
         if (index->positions.contains(key))
-            heldAlready(keys.at(i));
+            heldAlready();
         index->positions.insert(key, static_cast<int>(i));
     }
 }
@@ -76,7 +73,7 @@ int KeyedRow::indexOf(const QString& key) const
 void KeyedRow::Add(const QString& key, const QVariant& value)
 {
     if (indexOf(key) >= 0)
-        heldAlready(key);
+        heldAlready();
     Index* index;
     if (!m_index) {
         index = new Index;
@@ -95,14 +92,14 @@ QVariant KeyedRow::Item(const QString& key) const
 {
     const int i = indexOf(key);
     if (i < 0)
-        notHeld(key);
+        notHeld();
     return m_values.at(i);
 }
 
 QVariant KeyedRow::Item(int position) const
 {
     if (position < 1 || position > m_values.size())
-        notHeld(QString::number(position));
+        notHeld();
     return m_values.at(position - 1);
 }
 
@@ -120,7 +117,7 @@ QString KeyedRow::Text(const QString& key) const
 QString KeyedRow::Key(int position) const
 {
     if (position < 1 || position > Keys().size())
-        notHeld(QString::number(position));
+        notHeld();
     return Keys().at(position - 1);
 }
 

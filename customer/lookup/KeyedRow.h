@@ -39,8 +39,8 @@ public:
     bool isEmpty() const { return m_values.isEmpty(); }
 
     // Appends a value under key. A key already present raises
-    // Platform::ComError 457 ("This key is already associated with an
-    // element of this collection"), as every keyed collection does.
+    // Platform::ComError 457 (Platform::DuplicateKeyText()), as every keyed
+    // collection does.
     void Add(const QString& key, const QVariant& value);
 
     // Lookup by column name (upper case as listed; case is ignored) or by

@@ -116,7 +116,7 @@ void OpenExchange(Ado::Connection& cn, const QString& setting)
 QString KeyLiteral(Common::CustomerKey key)
 {
     if (!key)
-        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("Type mismatch: no customer key."),
+        throw Platform::ComError(Platform::errTypeMismatch, Platform::TypeMismatchText(),
                                  QStringLiteral("Ado.Sql"));
     return Ado::Sql::Key(key);
 }

@@ -16,8 +16,8 @@ namespace CustStoreLib {
 
 // Errors the collections raise, with the system's error numbers.
 enum : long {
-    errSubscript = 9,          // "Subscript out of range"
-    errDuplicateKey = 457,     // "This key is already associated with an element of this collection"
+    errSubscript = 9,          // Platform::SubscriptText()
+    errDuplicateKey = 457,     // Platform::DuplicateKeyText()
 };
 
 [[noreturn]] void RaiseInvalidArgument();

@@ -28,7 +28,7 @@ inline bool IsNull(const QVariant& v)
         return static_cast<const QString*>(v.constData())->isNull();
     return v.isNull();
 }
-// The text of a value; Null raises "Invalid use of Null" (94), as every
+// The text of a value; Null raises error 94 ("Null の使い方が不正です。"), as every
 // conversion of Null to text does.
 QString Text(const QVariant& v);
 // The text, or the empty text for Null.

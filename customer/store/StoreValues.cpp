@@ -19,13 +19,12 @@ namespace CustStoreLib {
 
 void RaiseInvalidArgument()
 {
-    throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+    throw Platform::ComError(Platform::errInvalidArgument, Platform::InvalidArgumentText());
 }
 void RaiseSubscript() { throw Platform::ComError(errSubscript, Platform::SubscriptText()); }
 void RaiseDuplicateKey()
 {
-    throw Platform::ComError(errDuplicateKey,
-                             QStringLiteral("This key is already associated with an element of this collection"));
+    throw Platform::ComError(errDuplicateKey, Platform::DuplicateKeyText());
 }
 
 namespace Val {
@@ -165,9 +164,9 @@ void ShowError(const std::exception& e, const QString& title)
     Platform::ErrorMsgBox(Platform::errInvalidArgument, QString::fromUtf8(e.what()), title);
 }
 
-void RaiseTypeMismatch() { throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("Type mismatch")); }
-void RaiseOverflow() { throw Platform::ComError(Common::errOverflow, QStringLiteral("Overflow")); }
-void RaiseInvalidUseOfNull() { throw Platform::ComError(94, QStringLiteral("Invalid use of Null")); }
+void RaiseTypeMismatch() { throw Platform::ComError(Platform::errTypeMismatch, Platform::TypeMismatchText()); }
+void RaiseOverflow() { throw Platform::ComError(Common::errOverflow, Platform::OverflowText()); }
+void RaiseInvalidUseOfNull() { throw Platform::ComError(Platform::errInvalidUseOfNull, Platform::InvalidUseOfNullText()); }
 
 void SetDate(QString& held, const QString& value, bool& flag)
 {

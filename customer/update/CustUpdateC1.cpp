@@ -79,8 +79,7 @@ void letGo()
 
 [[noreturn]] void noConnection(const char* source)
 {
-    throw Platform::ComError(Platform::errObjectRequired,
-                             QStringLiteral("Object required: no connection was handed over"),
+    throw Platform::ComError(Platform::errObjectRequired, Platform::ObjectRequiredText(),
                              QStringLiteral("CustUpdate.") + QLatin1String(source));
 }
 

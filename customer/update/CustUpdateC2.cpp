@@ -31,7 +31,7 @@ QString required(const Ado::Recordset& rs, const QString& column)
 {
     const Ado::Field f = rs.Fields(column);
     if (f.IsNull())
-        throw Platform::ComError(94, QStringLiteral("Invalid use of Null: %1").arg(column),
+        throw Platform::ComError(Platform::errInvalidUseOfNull, Platform::InvalidUseOfNullText(),
                                  QStringLiteral("CustUpdateC2.funcDelCBase"));
     return f.Text();
 }

@@ -249,8 +249,7 @@ struct CustUpdateC3::Private {
     Ado::Connection& callerConnection()
     {
         if (!dbCon)
-            throw Platform::ComError(Platform::errObjectRequired,
-                                     QStringLiteral("Object required: DBCon is not set"),
+            throw Platform::ComError(Platform::errObjectRequired, Platform::ObjectRequiredText(),
                                      QStringLiteral("CustUpdateC3"));
         return *dbCon;
     }

@@ -19,7 +19,7 @@ namespace CustUpdateLib {
 QString KeyLiteral(Common::CustomerKey key)
 {
     if (!key)
-        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("Type mismatch: no customer key."),
+        throw Platform::ComError(Platform::errTypeMismatch, Platform::TypeMismatchText(),
                                  QStringLiteral("Ado.Sql"));
     return Ado::Sql::Key(key);
 }

@@ -436,7 +436,7 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
         const bool replaced = (!p.removeKey.isEmpty() && p.removeKey == key) ||
                               (p.removePosition && QString::number(sales->Item(page)->HISTORY_NO()) == key);
         if (!replaced && holdsKey(*sales, key))
-            raise(457, QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。"));
+            raise(457, Platform::DuplicateKeyText());
 
         CustStoreC10 scratchSales;
         p.sale = scratchSales.Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), p.kind, p.historyNo, date, denpyoNo, QString(),
@@ -593,7 +593,7 @@ qint32 puf_GetOrderData(CustEntryH1& m, const QString& denpyoNo, qint32 historyN
                 addMissingKindLines(*fresh->KENGAN_DOSU());
                 const QString key = saleKey(fresh->HISTORY_NO());
                 if (holdsKey(*c.URIAGE_GLASS(), key))
-                    raise(457, QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。"));
+                    raise(457, Platform::DuplicateKeyText());
                 CustStoreC10 scratch;
                 freshSale = scratch.Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), 1, fresh->HISTORY_NO(), QString(), denpyoNo,
                                         QString(), m.pust_StoreCD, QString());

@@ -230,7 +230,7 @@ qint32 puf_GetRetailDataHOC(const TakeOverContext& cx, const QString& inqNo, qin
             if (s->HISTORY_NO() == historyNo)
                 replaceOld = true;
         if (position < 1 && replaceOld)
-            throw Platform::ComError(457, QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。"));
+            throw Platform::ComError(457, Platform::DuplicateKeyText());
         // A new record carries the shop code as a number; a code that is no
         // number fails here, before the customer changes.
         const qint32 shopNo = position >= 1 ? 0 : Common::CLng(cx.shopCd);

@@ -15,7 +15,7 @@ const CondItemList::Item& CondItemList::at(int no) const
 {
     for (const Item& i : m_items)
         if (i.no == no) return i;
-    throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+    throw Platform::ComError(Platform::errInvalidArgument, Platform::InvalidArgumentText());
 }
 
 void CondItemList::pus_Add(int no, const QString& name, qint16 kind)
@@ -40,7 +40,7 @@ void CondItemList::pus_Remove(int no)
 const CondItemList::Item& CondDefC2::byPos(int pos) const
 {
     if (pos < 1 || pos > int(m_items.size()))
-        throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+        throw Platform::ComError(Platform::errInvalidArgument, Platform::InvalidArgumentText());
     return m_items[size_t(pos - 1)];
 }
 

@@ -25,10 +25,10 @@ private:
 
 // Error numbers the platform layers raise themselves.
 enum : long {
-    errInvalidArgument = 5,        // "Invalid procedure call or argument"
+    errInvalidArgument = 5,
     errTypeMismatch = 13,
     errFileNotFound = 53,
-    errObjectNotSet = 91,          // "Object variable or With block variable not set"
+    errObjectNotSet = 91,
     errInvalidUseOfNull = 94,
     errInvalidPropertyValue = 380, // "プロパティの値が不正です。"
     errObjectRequired = 424,
@@ -46,6 +46,14 @@ inline QString ObjectNotSetText()
 inline QString TypeMismatchText() { return QStringLiteral("型が一致しません。"); }
 inline QString OverflowText() { return QStringLiteral("オーバーフローしました。"); }
 inline QString SubscriptText() { return QStringLiteral("インデックスが有効範囲にありません。"); }
+
+// The runtime's own words for an invalid procedure call or argument (5),
+// an invalid use of Null (94), a missing object (424) and a key a keyed
+// collection already holds (457).
+inline QString InvalidArgumentText() { return QStringLiteral("プロシージャの呼び出し、または引数が不正です。"); }
+inline QString InvalidUseOfNullText() { return QStringLiteral("Null の使い方が不正です。"); }
+inline QString ObjectRequiredText() { return QStringLiteral("オブジェクトが必要です。"); }
+inline QString DuplicateKeyText() { return QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。"); }
 
 // The runtime's own words for errFileNotFound: they name no file.
 inline QString FileNotFoundText()

@@ -1949,8 +1949,7 @@ long Command::callDatabaseFunction(Connection& cn, const QString& function)
 long Command::Execute()
 {
     if (!ActiveConnection)
-        throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("The command has no connection."),
-                                 kSource);
+        throw Platform::ComError(Platform::errObjectRequired, Platform::ObjectRequiredText(), kSource);
     Connection& cn = *ActiveConnection;
     // The command's time-out holds while it runs.
     const int saved = cn.CommandTimeout;

@@ -12,11 +12,9 @@ namespace Ado::Sql {
 
 namespace {
 
-[[noreturn]] void mismatch(const QString& what, const QString& value)
+[[noreturn]] void mismatch()
 {
-    throw Platform::ComError(Platform::errTypeMismatch,
-                             QStringLiteral("Type mismatch: \"%1\" is not %2.").arg(value, what),
-                             QStringLiteral("Ado.Sql"));
+    throw Platform::ComError(Platform::errTypeMismatch, Platform::TypeMismatchText(), QStringLiteral("Ado.Sql"));
 }
 
 } // namespace
@@ -66,7 +64,7 @@ QString Key(const QString& value)
     // toLongLong accepts a leading sign and nothing else: no blanks inside,
     // no point, no grouping, no exponent.
     if (!ok || t.isEmpty())
-        mismatch(QStringLiteral("a whole number"), value);
+        mismatch();
     return QString::number(n);
 }
 
@@ -74,7 +72,7 @@ QString Number(const QString& value)
 {
     const auto canonical = Common::CanonicalNumber(value);
     if (!canonical)
-        mismatch(QStringLiteral("a number"), value);
+        mismatch();
     return *canonical;
 }
 
@@ -110,7 +108,7 @@ QString DateText(const QString& value)
         return Null();
     const auto d = Common::ParseDateText(value.trimmed());
     if (!d)
-        mismatch(QStringLiteral("a date"), value);
+        mismatch();
     return Date(*d);
 }
 

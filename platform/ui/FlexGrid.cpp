@@ -163,13 +163,13 @@ void FlexGrid::setFixedCols(int n)
 void FlexGrid::checkCol(int col) const
 {
     if (col < 0 || col >= columnCount())
-        throw ComError(errSubscriptOutOfRange, QStringLiteral("Subscript out of range"), QStringLiteral("FlexGrid"));
+        throw ComError(errSubscriptOutOfRange, SubscriptText(), QStringLiteral("FlexGrid"));
 }
 
 void FlexGrid::checkCell(int row, int col) const
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
-        throw ComError(errSubscriptOutOfRange, QStringLiteral("Subscript out of range"), QStringLiteral("FlexGrid"));
+        throw ComError(errSubscriptOutOfRange, SubscriptText(), QStringLiteral("FlexGrid"));
 }
 
 QTableWidgetItem* FlexGrid::cell(int row, int col) const
@@ -378,7 +378,7 @@ void FlexGrid::AddItem(const QString& text, int index)
 {
     const int at = index < 0 ? rowCount() : index;
     if (at > rowCount())
-        throw ComError(errSubscriptOutOfRange, QStringLiteral("Subscript out of range"), QStringLiteral("FlexGrid"));
+        throw ComError(errSubscriptOutOfRange, SubscriptText(), QStringLiteral("FlexGrid"));
     insertRow(at);
     const QStringList parts = text.split(QLatin1Char('\t'));
     for (int c = 0; c < parts.size() && c < columnCount(); ++c)

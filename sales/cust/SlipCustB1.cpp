@@ -210,7 +210,7 @@ qint32 SlipCustB1::PufGetJzan(const QString& Gyoumu, const QString& ShopCd, cons
         }
 
         if (!puob_TranH)
-            throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("Object required: puob_TranH"),
+            throw Platform::ComError(Platform::errObjectRequired, Platform::ObjectRequiredText(),
                                      Source("PufGetJzan"));
         if (puob_TranH->Count() == 0)
             puob_TranH->Add();

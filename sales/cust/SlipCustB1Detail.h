@@ -86,7 +86,7 @@ inline void ReportTrapped(Ado::Connection* cn, const char* reader)
     } catch (const std::exception& e) {
         error = Platform::ComError(Platform::errInvalidArgument, QString::fromLocal8Bit(e.what()), Source(reader));
     } catch (...) {
-        error = Platform::ComError(Platform::errInvalidArgument, QStringLiteral("Unknown error"), Source(reader));
+        error = Platform::ComError(Platform::errInvalidArgument, Platform::InvalidArgumentText(), Source(reader));
     }
     Ado::Errors errors;
     if (cn) {
@@ -106,7 +106,7 @@ inline void Notice(const QString& code, const char* reader)
 inline Ado::Connection& Conn(const std::shared_ptr<Ado::Connection>& cn)
 {
     if (!cn)
-        throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("Object required: puob_Conn"),
+        throw Platform::ComError(Platform::errObjectRequired, Platform::ObjectRequiredText(),
                                  QStringLiteral("SlipCust"));
     return *cn;
 }

@@ -179,7 +179,7 @@ void GoodsPickF1::prsb_Item_Set()
     lstBUNRUI->clear();
     try {
         const auto nullUse = [] {
-            return Platform::ComError(Platform::errInvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"));
+            return Platform::ComError(Platform::errInvalidUseOfNull, Platform::InvalidUseOfNullText());
         };
         for (MasterRecords::Rows rs = MasterRecords::GoodsPickItems(*m_cn); !rs.Eof(); rs.MoveNext()) {
             const QString code = rs.Text(0);
@@ -378,7 +378,7 @@ void GoodsPickF1::prsb_SetGoodsType(int eye)
         MasterRecords::Rows item = MasterRecords::GoodsItem(*m_cn, itemCd);
         if (!item.Eof()) {
             if (item.IsNull(QStringLiteral("TAX_FREE_FLG")) || item.IsNull(QStringLiteral("Bc_kbn")))
-                throw Platform::ComError(94, QStringLiteral("Null の使い方が不正です。"));
+                throw Platform::ComError(94, Platform::InvalidUseOfNullText());
             r.TAX_FREE = item.Text(QStringLiteral("TAX_FREE_FLG"));
             r.Bc_kbn = item.Text(QStringLiteral("Bc_kbn"));
         }

@@ -50,7 +50,7 @@ void GetItemIf(const QString& itemCd, QString& taxFree, QString& bcKbn)
         if (rs.Eof())
             return;
         if (rs.IsNull(QStringLiteral("TAX_FREE_FLG")) || rs.IsNull(QStringLiteral("Bc_kbn")))
-            throw Platform::ComError(94, QStringLiteral("Null の使い方が不正です。"), QStringLiteral("GoodsPickC1.GetItemIf"));
+            throw Platform::ComError(94, Platform::InvalidUseOfNullText(), QStringLiteral("GoodsPickC1.GetItemIf"));
         taxFree = rs.Text(QStringLiteral("TAX_FREE_FLG"));
         bcKbn = rs.Text(QStringLiteral("Bc_kbn"));
     } catch (const Platform::ComError& e) {

@@ -191,7 +191,7 @@ void SaleKindU1::AddItem(const QString& text, const QVariant& index)
         // A position beyond the entries is the list's own error.
         const int at = index.toInt();
         if (at < 0 || at > Cmb_Hanbai_Kbn->count())
-            throw Platform::ComError(5, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"), QStringLiteral("SaleKind"));
+            throw Platform::ComError(5, Platform::InvalidArgumentText(), QStringLiteral("SaleKind"));
         Cmb_Hanbai_Kbn->insertItem(at, text);
         m_newIndex = at;
     } else {

@@ -19,7 +19,7 @@ const QString kWhere = QStringLiteral(" WHERE ST_TEIGI_CD = '1'");
 // used as a number.
 [[noreturn]] void raiseNullCounter()
 {
-    throw Platform::ComError(Platform::errInvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"),
+    throw Platform::ComError(Platform::errInvalidUseOfNull, Platform::InvalidUseOfNullText(),
                              QStringLiteral("SlipSaveLib"));
 }
 constexpr qint64 kKeyCounterLimit = 999999;  // six digits after the terminal code

@@ -21,7 +21,7 @@ template <class T>
 const T& KeyedList<T>::Item(int position) const
 {
     if (position < 1 || position > Count())
-        throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"));
+        throw Platform::ComError(Platform::errInvalidArgument, Platform::InvalidArgumentText());
     return m_items.at(position - 1);
 }
 
@@ -30,7 +30,7 @@ const T& KeyedList<T>::Item(const QString& key) const
 {
     const int i = static_cast<int>(m_keys.indexOf(key));
     if (i < 0)
-        throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"));
+        throw Platform::ComError(Platform::errInvalidArgument, Platform::InvalidArgumentText());
     return m_items.at(i);
 }
 
@@ -38,7 +38,7 @@ template <class T>
 void KeyedList<T>::Add(const T& item, const QString& key)
 {
     if (m_keys.contains(key))
-        throw Platform::ComError(457, QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。"));
+        throw Platform::ComError(457, Platform::DuplicateKeyText());
     m_items.append(item);
     m_keys.append(key);
 }
@@ -51,7 +51,7 @@ namespace {
 
 const QString kGetCmIF = QStringLiteral("SubLinkC1.GetCmIF");
 
-[[noreturn]] void RaiseNull() { throw Platform::ComError(94, QStringLiteral("Null の使い方が不正です。"), kGetCmIF); }
+[[noreturn]] void RaiseNull() { throw Platform::ComError(94, Platform::InvalidUseOfNullText(), kGetCmIF); }
 [[noreturn]] void RaiseOverflow() { throw Platform::ComError(6, QStringLiteral("オーバーフローしました。"), kGetCmIF); }
 
 QString NotNull(const Ado::Field& f)

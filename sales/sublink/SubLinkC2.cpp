@@ -116,7 +116,7 @@ qint16 SubLinkC2::ZaikoTrnMake(const QString& storeCd, const QString& storeSubCd
     const QString toriCd = gyoumuCd == QLatin1String("05") ? QStringLiteral("02") : QStringLiteral("11");
     try {
         if (!m_cn)
-            throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("オブジェクトが必要です。"), kMake);
+            throw Platform::ComError(Platform::errObjectRequired, Platform::ObjectRequiredText(), kMake);
         m_date->funcKihyobi();
         m_businessDate = m_date->KIHYOBI();
         const QString slip = QStringLiteral(" STORE_CD=") + Text(storeCd) + QStringLiteral(" and STORESUB_CD=") +
@@ -259,7 +259,7 @@ qint16 SubLinkC2::PrfSinkiTrnInsert(const QString& toriCd, Ado::Recordset& heade
     const QString shopSub = header.Fields(QStringLiteral("TH_SHOPSUB_CD")).Text();
     const Ado::Field goodsField = line.Fields(QStringLiteral("TM_GOODS_CD"));
     if (goodsField.IsNull())
-        throw Platform::ComError(94, QStringLiteral("Null の使い方が不正です。"), kInsert);
+        throw Platform::ComError(94, Platform::InvalidUseOfNullText(), kInsert);
     QString goodsCd = goodsField.Text();
 
     m_shopGoods->setConnection(m_cn);

@@ -526,7 +526,7 @@ QString SlipTotalU1::prf_GdsKbnGet(const QString& code) const
     // An item whose goods kind was left empty stops the computation: the
     // slip is not stored with no goods kind.
     if (!rs.Eof() && rs.IsNull(QStringLiteral("GDS_KBN")))
-        throw Platform::ComError(Platform::errInvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"),
+        throw Platform::ComError(Platform::errInvalidUseOfNull, Platform::InvalidUseOfNullText(),
                                  QStringLiteral("SlipTotal.prf_GdsKbnGet"));
     const QString kind = rs.Eof() ? QString() : rs.Text(QStringLiteral("GDS_KBN"));
     rs.Close();

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(c.Count(), 3);
         QCOMPARE(m_msgs->Count(), 1);
         QCOMPARE(m_msgs->Last().title, QStringLiteral("CustStoreC2:ADD Method"));
-        QVERIFY(m_msgs->Last().text.startsWith(QStringLiteral("457 : ")));
+        QVERIFY(m_msgs->Last().text.startsWith(QStringLiteral("457 : このキーは既にこのコレクションの要素に割り当てられています。")));
         c.Remove(1);
         QCOMPARE(c.Item(1), b);
         QCOMPARE(c.Count(), 2);
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(c.SetDatas(rows), -1);
         QCOMPARE(c.Count(), 2);
         QCOMPARE(m_msgs->Last().title, QStringLiteral("CustStoreC10:SetDatas Method"));
-        QVERIFY(m_msgs->Last().text.startsWith(QStringLiteral("457 : ")));
+        QVERIFY(m_msgs->Last().text.startsWith(QStringLiteral("457 : このキーは既にこのコレクションの要素に割り当てられています。")));
     }
 
     void saleAddKeysByHistoryNumber()

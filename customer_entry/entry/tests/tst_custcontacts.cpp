@@ -488,7 +488,7 @@ void tst_CustContacts::failedUpdateIsReported()
     QVERIFY(messages.Count() >= 1);
     QCOMPARE(messages.Last().title, title);
     if (inRecord)
-        QVERIFY2(messages.Last().text.startsWith(QLatin1String("457 : ")), qPrintable(messages.Last().text));
+        QVERIFY2(messages.Last().text.startsWith(QStringLiteral("457 : このキーは既にこのコレクションの要素に割り当てられています。")), qPrintable(messages.Last().text));
     QCOMPARE(topLevel(QStringLiteral("CustEntryF7")) != nullptr, historyOpen);
     QCOMPARE(o.ends->size(), 0);
     if (historyOpen)

@@ -1312,7 +1312,7 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         if (fault == PageDelete)
             QVERIFY(addIn.heard.isEmpty());
         if (fault == WebOrderNoKind) {
-            QCOMPARE(boxes.first().text, QStringLiteral("5 : Invalid procedure call or argument"));
+            QCOMPARE(boxes.first().text, QStringLiteral("5 : プロシージャの呼び出し、または引数が不正です。"));
             QCOMPARE(c.GLASS()->Item(2)->KENGAN_DOSU()->Count(), 0);
             QCOMPARE(entry.Module().puob_Order->HistoryNo, 0);
         }

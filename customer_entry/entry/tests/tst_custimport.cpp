@@ -613,10 +613,11 @@ private slots:
             QTest::newRow(qPrintable(e + ":kind no number")) << e << kBadKind << 0 << kGlasses << -1
                                                              << "13,型が一致しません。" << read << 1 << no;
             QTest::newRow(qPrintable(e + ":sale clash"))
-                << e << kGlasses << 1 << "0120000000099" << -1 << "457," << read << 1 << no;
+                << e << kGlasses << 1 << "0120000000099" << -1 << "457,このキーは既にこのコレクションの要素に割り当てられています。" << read << 1 << no;
             // Taken again over examination 3, while the purchases hold 1 and 2.
             QTest::newRow(qPrintable(e + ":sale record to replace missing"))
-                << e << kGlasses << 1 << kGlasses << -1 << "5," << read << 3 << int(Platform::vbYes);
+                << e << kGlasses << 1 << kGlasses << -1 << "5,プロシージャの呼び出し、または引数が不正です。" << read << 3
+                << int(Platform::vbYes);
         }
     }
     void refusalsLeaveTheCustomerAsItWas()

@@ -3570,7 +3570,7 @@ void tst_CondPick::list_moves_report_their_own_errors()
         return it;
     };
     const QString title = QCoreApplication::applicationName();
-    const QString cause = QStringLiteral("\n5,Invalid procedure call or argument");
+    const QString cause = QStringLiteral("\n5,プロシージャの呼び出し、または引数が不正です。");
     const int candidates = base->count();
     d.focus(QStringLiteral("lst_WK_Base"));
     base->setCurrentItem(stray(base));

@@ -48,7 +48,7 @@ public:
         for (QLineEdit* e : {a, b, c})
             on(e, &QLineEdit::returnPressed, e->objectName() + QStringLiteral("_KeyDown"), [this] {
                 if (activeControl() == b && b->text() == QLatin1String("x"))
-                    throw Platform::ComError(13, QStringLiteral("Type mismatch"));
+                    throw Platform::ComError(13, Platform::TypeMismatchText());
                 nextControl();
             });
     }
@@ -351,7 +351,7 @@ void tst_Screen::errorInHandlerShowsTheBoxAndTheScreenGoesOn()
     d.enter();
     QCOMPARE(msgs.Count(), 1);
     QCOMPARE(msgs.Last().title, QStringLiteral("SampleF1:txtB_KeyDown Event"));
-    QVERIFY(msgs.Last().text.contains(QStringLiteral("Type mismatch")));
+    QVERIFY(msgs.Last().text.contains(QStringLiteral("型が一致しません。")));
     QVERIFY(d.hasFocus(QStringLiteral("txtB")));
 
     d.fkey(3);
