@@ -64,28 +64,37 @@ enum class Folders { Made, Refused, Failed };
 
 // Makes the one folder a picture name may begin with ("001\1234_001"),
 // when it is missing, inside a picture folder that must be there; any
-// deeper folder must be there already. Every folder on the way to the file
-// must lie inside the picture folder, so that nothing is made or written
-// through a link that leads out.
+// deeper folder must be there already. A name without a folder makes the
+// picture folder itself when it is missing (its parent must be there).
+// Every folder on the way to the file must lie inside the picture folder,
+// so that nothing is made or written through a link that leads out; a file
+// in a folder's place is a failed copy.
 Folders makeFolders(const QString& root, const QString& rel)
 {
-    if (!QFileInfo(root).isDir())
-        return Folders::Failed;
-    const QString top = QFileInfo(root).canonicalFilePath();
     QStringList parts = rel.split(QLatin1Char('/'));
     parts.removeLast();
+    parts.removeAll(QString());
+    parts.removeAll(QStringLiteral("."));
+    if (!QFileInfo(root).isDir()) {
+        QString folder = root;
+        if (folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        if (!parts.isEmpty() || QFileInfo(folder).isSymLink() || !QDir().mkdir(folder))
+            return Folders::Failed;
+    }
+    const QString top = QFileInfo(root).canonicalFilePath();
     QString path = root;
     if (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     bool first = true;
     for (const QString& part : std::as_const(parts)) {
-        if (part.isEmpty() || part == QLatin1String("."))
-            continue;
         path += QLatin1Char('/') + part;
         const QFileInfo fi(path);
         if (fi.exists() || fi.isSymLink()) {
-            if (!fi.isDir() || !inside(top, fi.canonicalFilePath()))
+            if (!inside(top, fi.canonicalFilePath()))
                 return Folders::Refused;
+            if (!fi.isDir())
+                return Folders::Failed;
         } else if (!first || !QDir().mkdir(path)) {
             return Folders::Failed;
         }
@@ -192,8 +201,11 @@ long CustSendC3::copy(const QString& from, const QString& to, const QString& nam
         return 1;
     // The file itself, links followed, must lie in the picture folder: a
     // picture that is a link to some other file is not sent in its place.
-    if (!src.isFile() || !inside(QFileInfo(from).canonicalFilePath(), src.canonicalFilePath()))
+    // A folder of the picture's name is no picture: none to copy.
+    if (!inside(QFileInfo(from).canonicalFilePath(), src.canonicalFilePath()))
         return refuse(name, "the file is not a picture of the picture folder", source);
+    if (!src.isFile())
+        return 1;
     switch (makeFolders(to, rel)) {
     case Folders::Made:
         break;
@@ -204,8 +216,12 @@ long CustSendC3::copy(const QString& from, const QString& to, const QString& nam
     }
     const QString target = to + rel;
     const QFileInfo there(target);
+    // A picture there is never replaced; anything else of its name (a
+    // folder, a link that leads nowhere) makes the copy fail.
+    if (there.isFile())
+        return 0;
     if (there.exists() || there.isSymLink())
-        return 0;   // never replaced
+        return fail();
     // Copied under a temporary name and then renamed, so that a copy cut
     // short never leaves a partial picture that a later run takes as there.
     const QString part = target + QStringLiteral(".part");

@@ -4,6 +4,7 @@
 #include "ComError.h"
 #include "Currency.h"
 #include "CreateNamed.h"
+#include "ErrorReport.h"
 #include "NumericText.h"
 #include "Settings.h"
 #include "SlipKeyField.h"
@@ -101,8 +102,8 @@ qint16 SubLinkC2::ZaikoUpd(const QString& storeCd, const QString& storeSubCd, co
             return -1;
         }
         return 0;
-    } catch (const Platform::ComError& e) {
-        m_msg->setErrObject(e);
+    } catch (...) {
+        m_msg->setErrObject(Runtime::CaughtError(kUpd));
         m_msg->DBERRDSP(QStringLiteral("51019"), m_cn ? m_cn->errors() : Ado::Errors(), 0, kUpd);
         return -1;
     }
@@ -190,8 +191,9 @@ qint16 SubLinkC2::ZaikoTrnMake(const QString& storeCd, const QString& storeSubCd
             }
         }
         return 0;
-    } catch (const Platform::ComError& e) {
-        m_msg->setErrObject(e);
+    } catch (...) {
+        // Any failure, a value that cannot be converted included.
+        m_msg->setErrObject(Runtime::CaughtError(kMake));
         m_msg->DBERRDSP(QStringLiteral("51018"), m_cn ? m_cn->errors() : Ado::Errors(), 0, kMake);
         return -1;
     }

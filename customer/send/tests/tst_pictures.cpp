@@ -82,6 +82,8 @@ private slots:
     void onlyANameThatLeavesThePictureFolderIsRefused();
     void copiesIntoTheFolderOfTheNameAndNeverReplacesAPicture();
     void onlyTheFirstFolderOfTheNameIsMade_data();
+    void somethingElseInThePlaceOfAPictureOrItsFolder_data();
+    void somethingElseInThePlaceOfAPictureOrItsFolder();
     void onlyTheFirstFolderOfTheNameIsMade();
     void aLinkOutOfThePictureFolderIsNeverFollowed();
     void aShareThatIsNotThereIsAFailure();
@@ -236,26 +238,31 @@ void tst_CustSendPictures::onlyTheFirstFolderOfTheNameIsMade_data()
 {
     QTest::addColumn<bool>("receive");      // head office -> shop; else shop -> head office
     QTest::addColumn<bool>("folderThere");  // the receiving picture folder
+    QTest::addColumn<bool>("parentThere");  // the folder that holds it
     QTest::addColumn<QString>("name");
     QTest::addColumn<long>("result");
     QTest::addColumn<QStringList>("after");  // below the receiving picture folder
     const QStringList none;
     QTest::newRow("send, store folder missing")
-        << false << true << "001\\77_001" << 0L << QStringList{"001", "001/77_001.JPG"};
+        << false << true << true << "001\\77_001" << 0L << QStringList{"001", "001/77_001.JPG"};
     QTest::newRow("receive, store folder missing")
-        << true << true << "001\\77_001" << 0L << QStringList{"001", "001/77_001.JPG"};
-    QTest::newRow("receive, no picture folder at the shop") << true << false << "001\\77_001" << -1L << none;
-    QTest::newRow("receive, no picture folder, no store folder") << true << false << "77_001" << -1L << none;
+        << true << true << true << "001\\77_001" << 0L << QStringList{"001", "001/77_001.JPG"};
+    QTest::newRow("receive, no picture folder at the shop") << true << false << true << "001\\77_001" << -1L << none;
+    QTest::newRow("receive, no picture folder, no store folder") << true << false << false << "77_001" << -1L << none;
+    QTest::newRow("receive, no picture folder, a name without a folder")
+        << true << false << true << "77_001" << 0L << QStringList{"77_001.JPG"};
     QTest::newRow("send, the folder below the store folder missing")
-        << false << true << "2024\\01\\77_001" << -1L << QStringList{"2024"};
+        << false << true << true << "2024\\01\\77_001" << -1L << QStringList{"2024"};
 }
 
 // The copy makes the first folder of a name in the receiving picture
-// folder, never the picture folder itself nor a folder below the first.
+// folder (the picture folder itself for a name without a folder), never a
+// folder below the first.
 void tst_CustSendPictures::onlyTheFirstFolderOfTheNameIsMade()
 {
     QFETCH(bool, receive);
     QFETCH(bool, folderThere);
+    QFETCH(bool, parentThere);
     QFETCH(QString, name);
     QFETCH(long, result);
     QFETCH(QStringList, after);
@@ -265,8 +272,9 @@ void tst_CustSendPictures::onlyTheFirstFolderOfTheNameIsMade()
     const QString to = receive ? t.shop() : t.share();
     if (folderThere)
         QDir().mkpath(to);
-    else
-        QVERIFY(!QFileInfo::exists(to));
+    else if (parentThere)
+        QDir().mkpath(QFileInfo(QDir::cleanPath(to)).absolutePath());
+    QVERIFY(QFileInfo::exists(to) == folderThere);
     const auto c3 = t.exchange();
     QCOMPARE(receive ? c3->FileRecv(name) : c3->FileSend(name), result);
     QStringList made;
@@ -274,7 +282,7 @@ void tst_CustSendPictures::onlyTheFirstFolderOfTheNameIsMade()
         made << QDir(to).relativeFilePath(it.next());
     made.sort();
     QCOMPARE(made, after);
-    QCOMPARE(QFileInfo::exists(to), folderThere);
+    QCOMPARE(QFileInfo::exists(to), folderThere || result == 0);
     if (result == 0) {
         QCOMPARE(read(to + rel), QByteArray("p"));
         QCOMPARE(t.msgs.Count(), 0);
@@ -283,6 +291,56 @@ void tst_CustSendPictures::onlyTheFirstFolderOfTheNameIsMade()
         QCOMPARE(t.msgs.Last().source,
                  receive ? QStringLiteral("CustSendC3.FileRecv") : QStringLiteral("CustSendC3.FileSend"));
     }
+}
+
+void tst_CustSendPictures::somethingElseInThePlaceOfAPictureOrItsFolder_data()
+{
+    QTest::addColumn<QString>("kind");   // what stands in the way: file, folder, dead link
+    QTest::addColumn<bool>("atShop");    // at the shop (the sending side), else at head office
+    QTest::addColumn<QString>("thing");  // its name in the picture folder
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<long>("result");
+    QTest::newRow("a file where head office's store folder goes") << "file" << false << "001" << "001\\77_001" << -1L;
+    QTest::newRow("a folder of the picture's name at the shop") << "folder" << true << "77_001.JPG" << "77_001" << 1L;
+    QTest::newRow("a folder where the picture goes") << "folder" << false << "77_001.JPG" << "77_001" << -1L;
+    QTest::newRow("a link to nowhere where the picture goes") << "dead link" << false << "77_001.JPG" << "77_001" << -1L;
+}
+
+// A copy that meets something other than a picture or a folder where one
+// belongs fails (11035, -1) and leaves it as it was; a folder of a
+// picture's name is no picture to send (1, nothing shown).
+void tst_CustSendPictures::somethingElseInThePlaceOfAPictureOrItsFolder()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, atShop);
+    QFETCH(QString, thing);
+    QFETCH(QString, name);
+    QFETCH(long, result);
+    Terminal t;
+    QDir().mkpath(t.shop());
+    const QString rel = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) + QStringLiteral(".JPG");
+    const QString where = atShop ? t.shop(thing) : t.share(thing);
+    if (kind == u"file")
+        write(where, "not a folder");
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkpath(where));
+    else
+        QVERIFY(QFile::link(t.path(QStringLiteral("nowhere/77_001.JPG")), where));
+    if (!atShop)
+        write(t.shop(rel), "p");
+    const auto c3 = t.exchange();
+    QCOMPARE(c3->FileSend(name), result);
+    if (result == 1) {
+        QCOMPARE(t.msgs.Count(), 0);
+    } else {
+        QCOMPARE(t.msgs.Codes(), QStringList{QStringLiteral("11035")});
+        QCOMPARE(t.msgs.Last().source, QStringLiteral("CustSendC3.FileSend"));
+    }
+    QVERIFY(!QFileInfo::exists(t.path(QStringLiteral("nowhere"))));
+    if (kind == u"file")
+        QCOMPARE(read(where), QByteArray("not a folder"));
+    else if (kind == u"folder")
+        QVERIFY(QFileInfo(where).isDir());
 }
 
 void tst_CustSendPictures::aLinkOutOfThePictureFolderIsNeverFollowed()

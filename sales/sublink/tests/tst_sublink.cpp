@@ -291,6 +291,34 @@ private slots:
         QCOMPARE(msgs.Count(), 0);
     }
 
+    // A reversal whose purchase amount does not fit a Long (1,200 yen times
+    // 2,000,000 consignment frames) stops the save as any failure of the
+    // journal does: 51018 with the runtime's words, -1, and the save's
+    // transaction rolled back leaves the journal as the booking left it.
+    void reversalAmountBeyondALongStopsTheSave_data() { ShopTest::addEngineRows(); }
+    void reversalAmountBeyondALongStopsTheSave()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), {}, "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "01", 1, "S1", {{"05", "01", "CONS", "枠", 2000000, 6000}});
+        SubLinkLib::SubLinkC2 link;
+        link.setConnect_obj(&cn);
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01"), qint16(0));
+        const QStringList booked = Rows(cn);
+        QCOMPARE(booked.size(), 3);
+        cn.BeginTrans();
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01", 1), qint16(-1));
+        if (cn.InTransaction())
+            cn.RollbackTrans();
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("51018")});
+        QCOMPARE(msgs.Last().source, QStringLiteral("SubLinkC2.ZaikoTrnMake"));
+        QVERIFY2(msgs.Last().text.contains(QStringLiteral("オーバーフローしました。")), qPrintable(msgs.Last().text));
+        QCOMPARE(Rows(cn), booked);
+    }
+
     // Every journal row, new, companion or reversal, names the journal's
     // columns in their order, without the stock update's own mark, and the
     // stock update still applies each row.
