@@ -2,16 +2,14 @@
 
 namespace SaleTranLib::detail {
 
-void RaiseBadIndex(const QString& what)
+void RaiseBadIndex()
 {
-    throw Platform::ComError(9, QStringLiteral("インデックスが有効範囲にありません。(%1)").arg(what),
-                             QStringLiteral("SaleTranLib"));
+    throw Platform::ComError(9, Platform::SubscriptText(), QStringLiteral("SaleTranLib"));
 }
 
-void RaiseDuplicateKey(const QString& key)
+void RaiseDuplicateKey()
 {
-    throw Platform::ComError(457, QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。(%1)").arg(key),
-                             QStringLiteral("SaleTranLib"));
+    throw Platform::ComError(457, Platform::DuplicateKeyText(), QStringLiteral("SaleTranLib"));
 }
 
 } // namespace SaleTranLib::detail

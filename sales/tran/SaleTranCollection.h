@@ -16,8 +16,8 @@
 namespace SaleTranLib {
 
 namespace detail {
-[[noreturn]] void RaiseBadIndex(const QString& what);
-[[noreturn]] void RaiseDuplicateKey(const QString& key);
+[[noreturn]] void RaiseBadIndex();
+[[noreturn]] void RaiseDuplicateKey();
 }
 
 template <class T>
@@ -30,7 +30,7 @@ public:
     Record Add(const T& values = T{}, const QString& sKey = {})
     {
         if (!sKey.isEmpty() && m_keys.contains(sKey))
-            detail::RaiseDuplicateKey(sKey);
+            detail::RaiseDuplicateKey();
         auto r = std::make_shared<T>(values);
         r->Key = T{}.Key;
         m_items.append(r);
@@ -64,18 +64,18 @@ private:
     qsizetype checked(qsizetype position) const
     {
         if (position < 1 || position > m_items.size())
-            detail::RaiseBadIndex(QString::number(position));
+            detail::RaiseBadIndex();
         return position - 1;
     }
     qsizetype indexOf(const QString& key) const
     {
         const auto it = m_keys.constFind(key);
         if (it == m_keys.constEnd())
-            detail::RaiseBadIndex(key);
+            detail::RaiseBadIndex();
         for (qsizetype i = 0; i < m_items.size(); ++i)
             if (m_items[i].get() == it.value())
                 return i;
-        detail::RaiseBadIndex(key);
+        detail::RaiseBadIndex();
     }
 
     QList<Record> m_items;
