@@ -427,6 +427,8 @@ constexpr AddedIndex kAddedIndexes[] = {
     // receivable.
     {12, "RJZANM", "IX_RJZANM_INQ"},
     {12, "RUKAKEM", "IX_RUKAKEM_INQ"},
+    // The stock update's rows still to apply, at every save.
+    {15, "IZTRN", "IX_IZTRN_UPD"},
 };
 
 // The CREATE INDEX statement of a table's file that makes the named index.

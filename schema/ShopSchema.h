@@ -37,8 +37,9 @@ namespace ShopSchema {
 // keys, the slip number's index of the balance and receivable lines; 13:
 // PostgreSQL's index of the customer key with the deleted mark; 14: the
 // selection conditions' columns in the order the reference screen reads
-// them by).
-constexpr int CurrentVersion = 14;
+// them by; 15: the journal's index of the rows the stock update has still
+// to apply).
+constexpr int CurrentVersion = 15;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";

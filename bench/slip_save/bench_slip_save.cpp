@@ -103,9 +103,6 @@ Page Sale()
     return p;
 }
 
-// A table's columns in table order: the raw rows give every column, in order.
-QString Cols(const char* table) { return ShopSchema::Columns(QLatin1String(table)).join(QStringLiteral(", ")); }
-
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -195,9 +192,10 @@ int Fill(Ado::Connection& cn, Ado::Connection& locks, bool pg, int slips)
     cn.ExecuteNative(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANA_NAME, IQ_KANJI_NAME, IQ_SEX, "
                                     "IQ_AGE, IQ_MENTE_FLG) SELECT TH_INQ_NO, TH_SHOP_CD, TH_SHOPSUB_CD, 'ｶﾅ', '漢字', '1', 44, '0' "
                                     "FROM RTRANH"));
+    // The journal of the past, applied to the stock long ago.
     cn.ExecuteNative(QStringLiteral("INSERT INTO IZTRN (ZTRN_NO, STORE_CD, STORESUB_CD, TORI_CD, GOODS_CD, DENPYO_DT, INQ_NO, "
-                                    "JYOTAI_KBN) SELECT TM_SHOP_CD || %1, TM_SHOP_CD, TM_SHOPSUB_CD, '11', TM_GOODS_CD, %2, TM_INQ_NO, "
-                                    "'0' FROM RTRANM WHERE TM_LINE_NO = 1")
+                                    "JYOTAI_KBN, ZAIKO_UPD_FLG) SELECT TM_SHOP_CD || %1, TM_SHOP_CD, TM_SHOPSUB_CD, '11', "
+                                    "TM_GOODS_CD, %2, TM_INQ_NO, '0', '1' FROM RTRANM WHERE TM_LINE_NO = 1")
                          .arg(pad(QStringLiteral("TM_UNIQ_KEY % 1000000"), 9), date));
     // A reception for every tenth slip, numbered apart from the slips.
     cn.ExecuteNative(QStringLiteral("WITH RECURSIVE %1 INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_RSV_FLG, RC_KNAME, RC_NAME, RC_SEX) "
@@ -258,11 +256,16 @@ public:
         const bool pg = m_db->postgres();
         m_terminal = owner.terminal;
         m_pid = owner.pid;
+        // Every column of the table; the journal's writer leaves out the
+        // stock update's own mark.
         auto values = [](const char* table) {
+            QStringList columns = ShopSchema::Columns(QLatin1String(table));
+            columns.removeAll(QStringLiteral("ZAIKO_UPD_FLG"));
             QStringList marks;
-            for (qsizetype i = 0, n = ShopSchema::Columns(QLatin1String(table)).size(); i < n; ++i)
+            for (qsizetype i = 0; i < columns.size(); ++i)
                 marks << QStringLiteral("?");
-            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), Cols(table), marks.join(QStringLiteral(", ")));
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QLatin1String(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         };
         auto prepare = [this](const char* text) { return m_db->prepare(QString::fromUtf8(text)); };
         m_nextKey = prepare("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + ? WHERE ST_TEIGI_CD = ?");
@@ -285,6 +288,11 @@ public:
         (void)pg;
         m_journal = m_db->prepare(values("IZTRN"));
         m_parameter = prepare("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = ?");
+        m_pending = prepare("SELECT ZTRN_NO, STORE_CD, STORESUB_CD, TORI_CD, GOODS_CD, TORI_QTY FROM IZTRN "
+                            "WHERE ZAIKO_UPD_FLG IS NULL ORDER BY ZTRN_NO");
+        m_stock = prepare("UPDATE IZAIKO SET ZAIKO_QTY = COALESCE(ZAIKO_QTY, 0) + ? WHERE STORE_CD = ? AND STORESUB_CD = ? "
+                          "AND GOODS_CD = ?");
+        m_applied = prepare("UPDATE IZTRN SET ZAIKO_UPD_FLG = '1' WHERE ZTRN_NO = ?");
         // The lock store: the shop database itself on a server; on SQLite a
         // file of its own whose commits do not wait for the disk.
         if (!pg)
@@ -369,6 +377,14 @@ public:
             values[56] = flag;
             m_db->run(m_journal, BenchRaw::Values(std::begin(values), std::end(values)));
         }
+        // The stock link's consignment mode, then the stock update: the
+        // journal's rows not yet applied move the stock and are marked.
+        m_db->run(m_parameter, {qlonglong(4120)}, &read);
+        m_db->run(m_pending, {}, nullptr, &rows);
+        for (const BenchRaw::Values& r : std::as_const(rows)) {
+            m_db->run(m_stock, {-r.value(5).toLongLong(), r.value(1), r.value(2), r.value(4)});
+            m_db->run(m_applied, {r.value(0)});
+        }
         m_db->run(m_parameter, {qlonglong(1060)}, &read);
         m_db->commit();
         BenchRaw::Engine& locks = m_locks ? *m_locks : *m_db;
@@ -381,7 +397,7 @@ private:
     qlonglong m_pid = 0;
     std::vector<int> m_goodsAt;  // the goods items' columns in a row of IZAIKO
     int m_nextKey, m_readKey, m_checkKey, m_inq, m_head, m_line, m_readInq, m_nextInq, m_reception, m_slipHead, m_slipLines,
-        m_stockFlag, m_shopGoods, m_lastJournal, m_journal, m_parameter, m_unlock;
+        m_stockFlag, m_shopGoods, m_lastJournal, m_journal, m_parameter, m_pending, m_stock, m_applied, m_unlock;
 };
 
 void Bench(const QString& engine, int rounds, int slips)
@@ -489,7 +505,7 @@ int main(int argc, char** argv)
     try {
         const QString only = qEnvironmentVariable("BENCH_ENGINE");
         for (int slips : sizes)
-            for (const QString engine : {QStringLiteral("sqlite"), QStringLiteral("pg")})
+            for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("pg")})
                 if (only.isEmpty() || only == engine)
                     Bench(engine, rounds, slips);
     } catch (const Platform::ComError& e) {

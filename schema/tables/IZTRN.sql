@@ -68,3 +68,6 @@ CREATE TABLE IZTRN (
     CONSTRAINT PK_IZTRN PRIMARY KEY (ZTRN_NO)
 );
 CREATE INDEX IX_IZTRN_INQ ON IZTRN (INQ_NO, STORE_CD, STORESUB_CD);
+-- The rows the stock update has still to apply (a save's few), found
+-- without reading the whole journal.
+CREATE INDEX IX_IZTRN_UPD ON IZTRN (ZAIKO_UPD_FLG);

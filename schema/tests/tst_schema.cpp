@@ -27,12 +27,12 @@ QStringList upper(const QStringList& l) {
 }
 
 // The indexes an upgrade added, but for those that every database before
-// version 12 gets (tested on their own).
+// version 12 or 15 gets (tested on their own).
 QStringList withoutVersion12(const QStringList& added) {
     QStringList out;
     for (const QString& i : added)
         if (!i.contains(QLatin1String(".KX_")) && !i.endsWith(QLatin1String("M.IX_RJZANM_INQ")) &&
-            !i.endsWith(QLatin1String("M.IX_RUKAKEM_INQ")))
+            !i.endsWith(QLatin1String("M.IX_RUKAKEM_INQ")) && i != QLatin1String("IZTRN.IX_IZTRN_UPD"))
             out << i;
     return out;
 }
@@ -357,9 +357,13 @@ void tst_Schema::journalRowsOfAnOlderShopCountAsApplied() {
     SHOP_TEST_DB(db);
     Ado::Connection& cn = db->connection();
     cn.Execute(QStringLiteral("INSERT INTO IZTRN (ZTRN_NO, STORE_CD, TORI_CD) VALUES ('00100000001', '001', '11')"));
+    cn.Execute(QStringLiteral("DROP INDEX IZTRN.IX_IZTRN_UPD"));
     cn.Execute(QStringLiteral("ALTER TABLE IZTRN DROP COLUMN ZAIKO_UPD_FLG"));
+    cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 14"));
     const ShopSchema::Report r = ShopSchema::Upgrade(cn);
     QCOMPARE(r.columnsAdded, QStringList{QStringLiteral("IZTRN.ZAIKO_UPD_FLG")});
+    // The rows still to apply are found by their index.
+    QVERIFY2(r.indexesAdded.contains(QStringLiteral("IZTRN.IX_IZTRN_UPD")), qPrintable(r.indexesAdded.join(u',')));
     cn.Execute(QStringLiteral("INSERT INTO IZTRN (ZTRN_NO, STORE_CD, TORI_CD) VALUES ('00100000002', '001', '11')"));
     QCOMPARE(db->count(QStringLiteral("IZTRN"), QStringLiteral("ZAIKO_UPD_FLG = '1'")), 1L);
     QCOMPARE(db->count(QStringLiteral("IZTRN"), QStringLiteral("ZTRN_NO = '00100000001' AND ZAIKO_UPD_FLG = '1'")), 1L);
@@ -795,6 +799,9 @@ void tst_Schema::upgradeGivesAnOlderDatabaseTheKeysIndexes() {
     if (pg) expected << QStringLiteral("CBASE.IX_CBASE_LIVE_KEY");
     for (const char* ix : {"RJZANM.IX_RJZANM_INQ", "RUKAKEM.IX_RUKAKEM_INQ"})
         cn.Execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix)));
+    // Version 15's index of the journal rows the stock update has still to
+    // apply, added with the other indexes of the tables' files.
+    expected.insert(2, QStringLiteral("IZTRN.IX_IZTRN_UPD"));
     cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 11"));
     const ShopSchema::Report r = ShopSchema::Upgrade(cn);
     QCOMPARE(r.versionBefore, 11);
