@@ -90,7 +90,9 @@ Folders makeFolders(const QString& root, const QString& rel)
     for (const QString& part : std::as_const(parts)) {
         path += QLatin1Char('/') + part;
         const QFileInfo fi(path);
-        if (fi.exists() || fi.isSymLink()) {
+        if (fi.isSymLink() && !fi.exists())
+            return Folders::Failed;   // a link that leads nowhere: no folder to copy into
+        if (fi.exists()) {
             if (!inside(top, fi.canonicalFilePath()))
                 return Folders::Refused;
             if (!fi.isDir())

@@ -690,9 +690,10 @@ long CustUpdateC3::Execute(Common::CustomerKey UniqueKey, const QString& StoreCd
     Q_UNUSED(MenteKBN);
     Ado::Connection& cn = d->callerConnection();
     const QString key = Key(UniqueKey);
+    // A builder that failed told the clerk already (11015): the save stops
+    // with the runtime's words, nothing written.
     if (d->builderFailed)
-        throw Platform::ComError(Platform::errInvalidArgument,
-                                 QStringLiteral("The save is incomplete: a statement of it could not be built"),
+        throw Platform::ComError(Platform::errInvalidArgument, Platform::InvalidArgumentText(),
                                  QStringLiteral("CustUpdateC3.Execute"));
     static const std::pair<const char*, const char*> children[] = {
         {"CGLASBS", "GLS_UNIQUE_KEY"},   {"CGLASDTL", "GLS_UNIQUE_KEY"},   {"CCNTBS", "CNT_UNIQUE_KEY"},
@@ -728,10 +729,10 @@ long CustUpdateC3::DelExecuteOf(const std::function<QString()>& renderKey)
     try {
         Ado::Connection& cn = d->callerConnection();
         const QString key = renderKey();
+        // A builder that failed told the clerk already (11015): the deletion
+        // stops without a second box, nothing written.
         if (d->builderFailed)
-            throw Platform::ComError(Platform::errInvalidArgument,
-                                     QStringLiteral("The deletion is incomplete: a statement of it could not be built"),
-                                     QStringLiteral("CustUpdateC3.DelExecute"));
+            return -1;
         d->run(cn, QStringLiteral("Update CBASE Set CUBS_DATA_FLG = 2 Where CUBS_UNIQUE_KEY = ") + key);
         if (d->queue)
             for (const QString& sql : *d->queue)

@@ -68,6 +68,7 @@ CREATE TABLE IZTRN (
     CONSTRAINT PK_IZTRN PRIMARY KEY (ZTRN_NO)
 );
 CREATE INDEX IX_IZTRN_INQ ON IZTRN (INQ_NO, STORE_CD, STORESUB_CD);
--- The rows the stock update has still to apply (a save's few), found
--- without reading the whole journal.
-CREATE INDEX IX_IZTRN_UPD ON IZTRN (ZAIKO_UPD_FLG);
+-- The rows the stock update has still to apply (a save's few), in their
+-- order, found without reading the whole journal: an index of those rows
+-- alone, which a planner takes whatever its figures of the column.
+CREATE INDEX IX_IZTRN_UPD ON IZTRN (ZTRN_NO) WHERE ZAIKO_UPD_FLG IS NULL;

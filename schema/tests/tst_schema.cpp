@@ -215,6 +215,8 @@ private slots:
     void aStoresAndANamePrefixsCountsAreReadFromNarrowIndexes();
     void aBirthdaysFirstPageIsReadInTheListsOrder_data() { ShopTest::addEngineRows(); }
     void aBirthdaysFirstPageIsReadInTheListsOrder();
+    void theStockUpdatesRowsAreReadFromTheirIndex_data() { ShopTest::addEngineRows(); }
+    void theStockUpdatesRowsAreReadFromTheirIndex();
     void keyReadsAreServedByTheKeysIndexes_data() { ShopTest::addEngineRows(); }
     void keyReadsAreServedByTheKeysIndexes();
     void upgradeGivesAnOlderDatabaseTheKeysIndexes_data() { ShopTest::addEngineRows(); }
@@ -721,6 +723,34 @@ void tst_Schema::aBirthdaysFirstPageIsReadInTheListsOrder() {
                                 : plan.contains(QStringLiteral("IX_CBASE_BIRTH_MD")) && !plan.contains(QStringLiteral("TEMP B-TREE"));
         QVERIFY2(ordered, qPrintable(page + u'\n' + plan));
     }
+}
+
+// The stock update reads the journal rows it has still to apply at every
+// save: with the engine's figures of a long journal whose rows are all
+// applied but a save's few, it finds them in their own index, in their
+// order, and reads neither the whole journal nor its key.
+void tst_Schema::theStockUpdatesRowsAreReadFromTheirIndex() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    const bool pg = cn.engine() == Ado::Engine::PostgreSQL;
+    cn.BeginTrans();
+    for (int i = 0; i < 2000; ++i)
+        cn.Execute(QStringLiteral("INSERT INTO IZTRN (ZTRN_NO, STORE_CD, STORESUB_CD, TORI_CD, GOODS_CD, TORI_QTY, ZAIKO_UPD_FLG) "
+                                  "VALUES ('012%1', '012', '00', '11', 'G%2', 1, %3)")
+                       .arg(i, 9, 10, QLatin1Char('0')).arg(i % 50).arg(i >= 1997 ? QStringLiteral("Null") : QStringLiteral("'1'")));
+    cn.CommitTrans();
+    cn.ExecuteNative(pg ? QStringLiteral("VACUUM ANALYZE IZTRN") : QStringLiteral("ANALYZE"));
+    const QString pending = QStringLiteral("SELECT ZTRN_NO, STORE_CD, STORESUB_CD, TORI_CD, GOODS_CD, TORI_QTY FROM IZTRN "
+                                           "WHERE ZAIKO_UPD_FLG IS NULL ORDER BY ZTRN_NO");
+    QString plan;
+    for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + pending); !rs.Eof(); rs.MoveNext())
+        for (int f = 0; f < rs.FieldCount(); ++f) plan += rs.Fields(f).Text() + u' ';
+    const bool indexed = pg ? plan.contains(QStringLiteral("ix_iztrn_upd")) && !plan.contains(QStringLiteral("Seq Scan"))
+                            : plan.contains(QStringLiteral("IX_IZTRN_UPD")) && !plan.contains(QStringLiteral("TEMP B-TREE"));
+    QVERIFY2(indexed, qPrintable(pending + u'\n' + plan));
+    QStringList rows;
+    for (Ado::Recordset rs = cn.Query(pending); !rs.Eof(); rs.MoveNext()) rows << rs.Fields(0).Text();
+    QCOMPARE(rows, (QStringList{"012000001997", "012000001998", "012000001999"}));
 }
 
 // PostgreSQL keeps finer figures of the kana and kanji names' collation

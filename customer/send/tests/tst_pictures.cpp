@@ -304,6 +304,7 @@ void tst_CustSendPictures::somethingElseInThePlaceOfAPictureOrItsFolder_data()
     QTest::newRow("a folder of the picture's name at the shop") << "folder" << true << "77_001.JPG" << "77_001" << 1L;
     QTest::newRow("a folder where the picture goes") << "folder" << false << "77_001.JPG" << "77_001" << -1L;
     QTest::newRow("a link to nowhere where the picture goes") << "dead link" << false << "77_001.JPG" << "77_001" << -1L;
+    QTest::newRow("a link to nowhere where the store folder goes") << "dead link" << false << "001" << "001\\77_001" << -1L;
 }
 
 // A copy that meets something other than a picture or a folder where one

@@ -95,6 +95,8 @@ private slots:
     void deleteByNewestVisitComparesDates();
     void deletionIsAllOrNothing_data() { ShopTest::addEngineRows(); }
     void deletionIsAllOrNothing();
+    void deletionAfterAFailedStatementStopsWithItsOneBox_data() { ShopTest::addEngineRows(); }
+    void deletionAfterAFailedStatementStopsWithItsOneBox();
     void keyThatIsNoWholeNumberFindsNoCustomer_data() { ShopTest::addEngineRows(); }
     void keyThatIsNoWholeNumberFindsNoCustomer();
 
@@ -211,6 +213,29 @@ void tst_Deletion::deletionIsAllOrNothing()
     QCOMPARE(del.DeleteCBaseYMD(20150401), -1L);
     QCOMPARE(env.db->count("CBASE", "CUBS_DATA_FLG = 2"), 0L);
     QCOMPARE(env.db->count("CMENTE_T"), 0L);
+}
+
+// A statement of the deletion that could not be built (the exchange row's
+// direction is no number) is reported once, with 11015; the deletion then
+// stops without a second box and deletes nothing.
+void tst_Deletion::deletionAfterAFailedStatementStopsWithItsOneBox()
+{
+    ENV(env);
+    env.customer(301, QStringLiteral("001"), QStringLiteral("2010/01/01"));
+    CustUpdateC3 w;
+    w.setDBCon(&env.cn());
+    MenteData m;
+    m.StoreCd = QStringLiteral("001");
+    m.HtKbn = QStringLiteral("x");
+    m.UniqueKey = QStringLiteral("301");
+    m.KBN = QStringLiteral("2");
+    env.cn().BeginTrans();
+    QCOMPARE(w.SetMENTEData(m), -1L);
+    QCOMPARE(w.DelExecute(Common::CustomerKey(301)), -1L);
+    env.cn().RollbackTrans();
+    QCOMPARE(env.msgs.Codes(), QStringList{QStringLiteral("11015")});
+    QCOMPARE(env.msgs.Last().source, QStringLiteral("CustUpdateC3.SetMENTEData"));
+    QCOMPARE(env.db->count("CBASE", "CUBS_DATA_FLG = 2"), 0L);
 }
 
 void tst_Deletion::keyThatIsNoWholeNumberFindsNoCustomer()

@@ -216,9 +216,15 @@ QString Translator::createIndex()
         expectP(")");
         terms = m_syntax.indexInclude(cols, texts, included);
     }
+    // A filtered index holds the rows of its condition alone.
+    QString filter;
+    if (accept("WHERE")) {
+        addSource(Source{QString(), name, table});
+        filter = QStringLiteral(" WHERE ") + expr().sql;
+    }
     skipStorage();
     return QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
-        + index + QStringLiteral(" ON ") + name + u' ' + terms;
+        + index + QStringLiteral(" ON ") + name + u' ' + terms + filter;
 }
 
 } // namespace Ado::Dialect::Internal
