@@ -729,10 +729,12 @@ long CustUpdateC3::DelExecuteOf(const std::function<QString()>& renderKey)
     try {
         Ado::Connection& cn = d->callerConnection();
         const QString key = renderKey();
-        // A builder that failed told the clerk already (11015): the deletion
-        // stops without a second box, nothing written.
+        // A statement of the deletion that could not be built (its builder
+        // showed 11015) stops the deletion: nothing is written, and the
+        // deletion's own box follows with the runtime's words.
         if (d->builderFailed)
-            return -1;
+            throw Platform::ComError(Platform::errInvalidArgument, Platform::InvalidArgumentText(),
+                                     QStringLiteral("CustUpdateC3.DelExecute"));
         d->run(cn, QStringLiteral("Update CBASE Set CUBS_DATA_FLG = 2 Where CUBS_UNIQUE_KEY = ") + key);
         if (d->queue)
             for (const QString& sql : *d->queue)

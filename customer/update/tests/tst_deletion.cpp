@@ -95,8 +95,8 @@ private slots:
     void deleteByNewestVisitComparesDates();
     void deletionIsAllOrNothing_data() { ShopTest::addEngineRows(); }
     void deletionIsAllOrNothing();
-    void deletionAfterAFailedStatementStopsWithItsOneBox_data() { ShopTest::addEngineRows(); }
-    void deletionAfterAFailedStatementStopsWithItsOneBox();
+    void deletionAfterAFailedStatementStopsWithItsBoxes_data() { ShopTest::addEngineRows(); }
+    void deletionAfterAFailedStatementStopsWithItsBoxes();
     void keyThatIsNoWholeNumberFindsNoCustomer_data() { ShopTest::addEngineRows(); }
     void keyThatIsNoWholeNumberFindsNoCustomer();
 
@@ -216,9 +216,10 @@ void tst_Deletion::deletionIsAllOrNothing()
 }
 
 // A statement of the deletion that could not be built (the exchange row's
-// direction is no number) is reported once, with 11015; the deletion then
-// stops without a second box and deletes nothing.
-void tst_Deletion::deletionAfterAFailedStatementStopsWithItsOneBox()
+// direction is no number) is reported with 11015 by its builder; the
+// deletion then stops with its own 11015 in the runtime's words and deletes
+// nothing.
+void tst_Deletion::deletionAfterAFailedStatementStopsWithItsBoxes()
 {
     ENV(env);
     env.customer(301, QStringLiteral("001"), QStringLiteral("2010/01/01"));
@@ -233,8 +234,12 @@ void tst_Deletion::deletionAfterAFailedStatementStopsWithItsOneBox()
     QCOMPARE(w.SetMENTEData(m), -1L);
     QCOMPARE(w.DelExecute(Common::CustomerKey(301)), -1L);
     env.cn().RollbackTrans();
-    QCOMPARE(env.msgs.Codes(), QStringList{QStringLiteral("11015")});
-    QCOMPARE(env.msgs.Last().source, QStringLiteral("CustUpdateC3.SetMENTEData"));
+    QCOMPARE(env.msgs.Codes(), (QStringList{QStringLiteral("11015"), QStringLiteral("11015")}));
+    QCOMPARE(env.msgs.Shown().at(0).source, QStringLiteral("CustUpdateC3.SetMENTEData"));
+    QCOMPARE(env.msgs.Last().source, QStringLiteral("CustUpdateC3.DelExecute"));
+    QVERIFY2(env.msgs.Last().text.contains(QStringLiteral("プロシージャの呼び出し、または引数が不正です。")),
+             qPrintable(env.msgs.Last().text));
+    QVERIFY2(!env.msgs.Last().text.contains(QStringLiteral("incomplete")), qPrintable(env.msgs.Last().text));
     QCOMPARE(env.db->count("CBASE", "CUBS_DATA_FLG = 2"), 0L);
 }
 
