@@ -1890,7 +1890,12 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
         return;
     auto& c = *m.puob_CustStore;
     const QString phone4 = txt_Tel[0]->text().right(4);
+    // The area code is handed over only when it is a number.
     const QString area = ocx_TikuCD->text().trimmed();
+    const auto giveArea = [&area](qint16& to) {
+        if (Common::IsNumeric(area))
+            to = Common::CInt(area);
+    };
     if (index == 1) {
         // What the database holds decides, not the customer as it was
         // read: a representative who has gained members since cannot
@@ -1927,8 +1932,7 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
             family.OwnKey = c.UniqueKey().toDouble();
             family.KanaSei = kanaSei;
             family.KanjiSei = kanjiSei;
-            if (Common::IsNumeric(area))
-                family.AreaCD = Common::CInt(area);
+            giveArea(family.AreaCD);
             family.TelKey = phone4;
         }
         if (prfm_FeldsparC1) {
@@ -1948,8 +1952,7 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
             Outside::FeldsparC1& list = *prfm_FeldsparC1;
             list.KanjiName = kanjiSei;
             list.TelKey = phone4;
-            if (Common::IsNumeric(area))
-                list.AreaCD = Common::CInt(area);
+            giveArea(list.AreaCD);
             list.StoreCD = c.STORE_CD();
         }
         if (!m_family)
@@ -1974,8 +1977,7 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
         list.KanaName = txt_KanaNM->text();
         list.KanjiName = txt_KanjiNM->text();
         list.TelKey = phone4;
-        if (Common::IsNumeric(area))
-            list.AreaCD = Common::CInt(area);
+        giveArea(list.AreaCD);
         list.StoreCD = c.STORE_CD();
         list.DBCon = m_cn;
         list.SplitFamily();

@@ -62,6 +62,25 @@ private:
     QList<qint16> m_failing;
 };
 
+// A reader that fails every number without a database behind it, keeping
+// the error of a parameter table the server does not know, or (keeps
+// false) no error at all.
+class FailingParameters : public SysCommon::SysCommonC2 {
+public:
+    explicit FailingParameters(bool keeps) : SysCommonC2(QString()), m_keeps(keeps) {}
+    int GetSysParm(qint16) override
+    {
+        m_lastError.reset();
+        if (m_keeps)
+            m_lastError = Platform::ComError(Platform::errDatabase, QStringLiteral("オブジェクト名 'GSYSPARM' が無効です。"),
+                                             QStringLiteral("SysCommon.SysCommonC2"));
+        return -1;
+    }
+
+private:
+    bool m_keeps;
+};
+
 inline std::shared_ptr<void> Unreadable(int madeFirst = 0)
 {
     auto made = std::make_shared<int>(0);

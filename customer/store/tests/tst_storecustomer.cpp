@@ -6,6 +6,7 @@
 #include "ScriptedMessageService.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "UnreadableParameters.h"
 #include "Unmakeable.h"
 
 #include "Beryl.h"
@@ -374,18 +375,6 @@ private slots:
         QFETCH(long, number);
         QFETCH(QString, description);
         QFETCH(QString, source);
-        struct Failing : SysCommon::SysCommonC2 {
-            explicit Failing(bool keeps) : SysCommonC2(QString()), m_keeps(keeps) {}
-            int GetSysParm(qint16) override
-            {
-                m_lastError.reset();
-                if (m_keeps)
-                    m_lastError = Platform::ComError(Platform::errDatabase, QStringLiteral("オブジェクト名 'GSYSPARM' が無効です。"),
-                                                     QStringLiteral("SysCommon.SysCommonC2"));
-                return -1;
-            }
-            bool m_keeps;
-        };
         if (reader == 0) {
             // The shop database of the settings, which name none.
             SysCommon::SysCommonC2 own;
@@ -400,7 +389,7 @@ private slots:
             QStringLiteral("SysCommon.SysCommonC2"), [reader]() -> std::shared_ptr<SysCommon::SysCommonC2> {
                 if (reader == 0)
                     return std::make_shared<SysCommon::SysCommonC2>();
-                return std::make_shared<Failing>(reader == 1);
+                return std::make_shared<ShopTest::FailingParameters>(reader == 1);
             });
         int mirrors = 0;
         Outside::ScopedRegistration<Outside::BerylC2> counted(QStringLiteral("Beryl.BerylC2"), [&] {

@@ -12,6 +12,7 @@
 #include "ShopSchema.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "UnreadableParameters.h"
 #include "Unmakeable.h"
 
 #include "../Columns.h"
@@ -822,23 +823,11 @@ void tst_CustUpdate::unreadableParametersFailTheExchangeQueueRow()
     ENV(env);
     QFETCH(int, reader);
     QFETCH(QString, description);
-    struct Failing : SysCommon::SysCommonC2 {
-        explicit Failing(bool keeps) : SysCommonC2(QString()), m_keeps(keeps) {}
-        int GetSysParm(qint16) override
-        {
-            m_lastError.reset();
-            if (m_keeps)
-                m_lastError = Platform::ComError(Platform::errDatabase, QStringLiteral("オブジェクト名 'GSYSPARM' が無効です。"),
-                                                 QStringLiteral("SysCommon.SysCommonC2"));
-            return -1;
-        }
-        bool m_keeps;
-    };
     std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> failing;
     if (reader == 0)
         env.cn().Execute(QStringLiteral("Drop Table GSYSPARM"));
     else
-        failing.emplace(QStringLiteral("SysCommon.SysCommonC2"), [reader] { return std::make_shared<Failing>(reader == 1); });
+        failing.emplace(QStringLiteral("SysCommon.SysCommonC2"), [reader] { return std::make_shared<ShopTest::FailingParameters>(reader == 1); });
     CustUpdateC3 w;
     const MenteData m{"001", "2", "940", "1", "005", "ｶﾅ", "", "", "", "", "", "", "", "0", "0"};
     std::optional<Platform::ComError> raised;
